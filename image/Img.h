@@ -1,0 +1,90 @@
+// The raster image library: an abstract image and in-memory images of 1, 8
+// and 32 bits a pixel. Rows are stored top row first.
+#ifndef PSDEVICE_IMAGE_IMG_H
+#define PSDEVICE_IMAGE_IMG_H
+
+#include <memory>
+#include <vector>
+
+#include "framework/Export.h"
+
+class CImg1;
+
+class PSDEVICE_API IImg {
+public:
+    virtual ~IImg() {}
+    virtual int GetBitsPerPixel() const = 0;
+    virtual int GetMinX() const = 0;
+    virtual int GetMinY() const = 0;
+    virtual int GetMaxX() const = 0;
+    virtual int GetMaxY() const = 0;
+    // An image of the same depth resampled to width x height. *bitsPerPixel
+    // receives the depth of the result. The result stays owned by this image.
+    // Null when the size is 0 or cannot be allocated.
+    virtual IImg* Resample(unsigned width, unsigned height, int* bitsPerPixel) = 0;
+    // A 1-bit picture of image (normally the result of Resample on this
+    // image): set bits where the picture is dark (below half intensity) for
+    // the deeper images, the same bits for a 1-bit image. Owned by this image.
+    // Null for a null image.
+    virtual CImg1* AsBitmap(IImg* image) = 0;
+};
+
+// Common storage of the in-memory images.
+class PSDEVICE_API CImgBase : public IImg {
+public:
+    ~CImgBase() override;
+    int GetMinX() const override { return 0; }
+    int GetMinY() const override { return 0; }
+    int GetMaxX() const override { return width_ - 1; }
+    int GetMaxY() const override { return height_ - 1; }
+    int GetBitsPerPixel() const override { return bitsPerPixel_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    int GetBytesPerRow() const { return bytesPerRow_; }
+    // First byte of the rows; null for an empty image.
+    unsigned char* peekData() { return data_.empty() ? nullptr : data_.data(); }
+    const unsigned char* peekData() const { return data_.empty() ? nullptr : data_.data(); }
+
+    IImg* Resample(unsigned width, unsigned height, int* bitsPerPixel) override;
+    CImg1* AsBitmap(IImg* image) override;
+
+protected:
+    CImgBase(int width, int height, int bitsPerPixel, int bytesPerRow);
+    CImgBase(const CImgBase&) = delete;
+    CImgBase& operator=(const CImgBase&) = delete;
+
+private:
+    int width_;
+    int height_;
+    int bitsPerPixel_;
+    int bytesPerRow_;
+    std::vector<unsigned char> data_;
+    std::vector<std::unique_ptr<IImg>> owned_; // results of Resample and AsBitmap
+};
+
+// 1 bit a pixel; the most significant bit of a byte is the leftmost pixel; a
+// set bit is ink. Rows are (width + 7) / 8 bytes.
+class PSDEVICE_API CImg1 : public CImgBase {
+public:
+    CImg1(int width, int height);
+};
+
+// 1 bit a pixel, as a fax-coded image holds it once decoded.
+class PSDEVICE_API CImg1G4 : public CImgBase {
+public:
+    CImg1G4(int width, int height);
+};
+
+// 8 bits a pixel (grey levels).
+class PSDEVICE_API CImg8 : public CImgBase {
+public:
+    CImg8(int width, int height);
+};
+
+// 4 bytes a pixel: red, green, blue, unused.
+class PSDEVICE_API CImg32 : public CImgBase {
+public:
+    CImg32(int width, int height);
+};
+
+#endif

@@ -1,0 +1,137 @@
+// The graphics state: colour, width, dash and join writers, their lazy
+// variants that write only what differs from the record of what the document
+// has in force, and the hatch selection.
+#include "host/NumericLocale.h"
+#include "postscript/PostscriptDevice.h"
+
+namespace {
+// The single-precision value nearest to 1/255; a component c is written as
+// c times this value, the product formed in double precision.
+const float kComponentScale = 1.0f / 255.0f;
+
+double Component(unsigned char c) { return c * static_cast<double>(kComponentScale); }
+
+struct Rgb {
+    unsigned char r, g, b;
+};
+
+Rgb RgbOf(const ColorValue& color) {
+    short index;
+    unsigned char model;
+    Rgb rgb;
+    color.GetColorValue(index, model, rgb.r, rgb.g, rgb.b);
+    return rgb;
+}
+
+const char* HatchPatternName(int style) {
+    switch (style) {
+    case 1: return "HatchPtrnHL";
+    case 2: return "HatchPtrnVL";
+    case 3: return "HatchPtrnSPL";
+    case 4: return "HatchPtrnSNL";
+    case 5: return "HatchPtrnCVL";
+    case 6: return "HatchPtrnCSL";
+    default: return nullptr;
+    }
+}
+} // namespace
+
+void PostscriptDevice::SetColor(unsigned char r, unsigned char g, unsigned char b) {
+    NumericLocale guard(nullptr);
+    PutFormat("%f %f %f setrgbcolor\n", Component(r), Component(g), Component(b));
+}
+
+void PostscriptDevice::SetColor(ColorValue color) {
+    const Rgb rgb = RgbOf(color);
+    SetColor(rgb.r, rgb.g, rgb.b);
+    currentColor = color;
+    currentHatch = static_cast<DrwHST>(0);
+    colorStale = false;
+}
+
+void PostscriptDevice::UpdateColor(ColorValue color) {
+    const Rgb want = RgbOf(color);
+    const Rgb have = RgbOf(currentColor);
+    if (currentHatch != 0 || colorStale || want.r != have.r || want.g != have.g ||
+        want.b != have.b) {
+        SetColor(color);
+    }
+}
+
+void PostscriptDevice::SetLWidth(float width) {
+    NumericLocale guard(nullptr);
+    PutFormat("%.3f setlinewidth\n", static_cast<double>(width));
+    currentLineWidth = width;
+}
+
+void PostscriptDevice::SetLType(DrwLST type) {
+    const char* line;
+    switch (static_cast<int>(type)) {
+    case 1: case 5: case 15: line = "[110 50] 0 setdash\n"; break;
+    case 2: case 6: case 11: line = "[120 50 20 50 20 50] 0 setdash\n"; break;
+    case 3: case 7: case 10: case 17: line = "[120 50 20 50] 0 setdash\n"; break;
+    case 9: case 13: line = "[20 60] 0 setdash\n"; break;
+    case 8: case 99: line = nullptr; break; // the dash in force stays
+    default: line = "[] 0 setdash\n"; break;
+    }
+    if (line) Put(line);
+    currentLineType = type;
+}
+
+void PostscriptDevice::SetJType(DrwLJT join) {
+    switch (static_cast<int>(join)) {
+    case 3: Put("1 setlinejoin\n"); break;
+    case 4: Put("2 setlinejoin\n"); break;
+    default: Put("0 setlinejoin\n"); break;
+    }
+    currentJoin = join;
+}
+
+void PostscriptDevice::UpdateLineInfo(float width, DrwLST type) {
+    // A NaN never compares equal, so it is written (and so is every later width).
+    if (!(width == currentLineWidth)) SetLWidth(width);
+    if (type != currentLineType) SetLType(type);
+}
+
+void PostscriptDevice::UpdateJoinInfo(DrwLJT join) {
+    if (join != currentJoin) SetJType(join);
+}
+
+// Selecting a hatch writes the pattern colour space and the uncoloured
+// pattern in the requested colour, so hatched interiors show their hatch. A
+// later setrgbcolor returns the document to plain RGB by itself.
+void PostscriptDevice::UpdateHatchStyle(DrwHST style, ColorValue color) {
+    NumericLocale guard(nullptr);
+    const int s = static_cast<int>(style);
+    const bool known = s >= 0 && s <= 6;
+
+    if (colorStale && (!known || (s == 0 && currentHatch == 0))) {
+        // An erase left the document black. Nothing new is selected here, so
+        // bring the document back to what the record says is in force.
+        const Rgb rgb = RgbOf(currentColor);
+        const char* pattern = HatchPatternName(static_cast<int>(currentHatch));
+        if (pattern) {
+            Put("[/Pattern /DeviceRGB] setcolorspace\n");
+            PutFormat("%f %f %f %s setcolor\n", Component(rgb.r), Component(rgb.g),
+                      Component(rgb.b), pattern);
+        } else {
+            SetColor(rgb.r, rgb.g, rgb.b);
+        }
+        colorStale = false;
+    }
+
+    if (style == currentHatch && !colorStale) return;
+    if (s == 0) {
+        SetColor(color);
+        return;
+    }
+    const char* pattern = HatchPatternName(s);
+    if (!pattern) return;
+    const Rgb rgb = RgbOf(color);
+    Put("[/Pattern /DeviceRGB] setcolorspace\n");
+    PutFormat("%f %f %f %s setcolor\n", Component(rgb.r), Component(rgb.g), Component(rgb.b),
+              pattern);
+    currentColor = color;
+    currentHatch = style;
+    colorStale = false;
+}

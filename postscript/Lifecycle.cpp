@@ -1,0 +1,172 @@
+// The device's life: creation, connection to a file or a pipe, the window and
+// level records, and the close with the trailer that states the bounding box.
+#include <cstdarg>
+#include <cstdlib>
+#include <new>
+
+#include "host/NumericLocale.h"
+#include "host/OshFile.h"
+#include "postscript/PostscriptDevice.h"
+
+PostscriptDevice::PostscriptDevice() = default;
+
+PostscriptDevice::~PostscriptDevice() {}
+
+IDevice* PostscriptDevice::create() { return new (std::nothrow) PostscriptDevice(); }
+
+IDevice* PostscriptDeviceFactory::create() { return PostscriptDevice::create(); }
+
+extern "C" IDevice* psdevice_create(void) { return PostscriptDeviceFactory::create(); }
+
+void PostscriptDevice::Put(const char* text) {
+    if (outFile) osh_fputs(text, outFile);
+}
+
+void PostscriptDevice::PutFormat(const char* format, ...) {
+    if (!outFile) return;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(lineBuffer, sizeof lineBuffer, format, args);
+    va_end(args);
+    if (length >= 0 && static_cast<size_t>(length) < sizeof lineBuffer) {
+        osh_fputs(lineBuffer, outFile);
+    } else if (length > 0) {
+        // Too long for the line buffer (a huge real, a long text run): format
+        // it whole on the heap rather than cut it.
+        char* line = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+        if (line) {
+            std::vsnprintf(line, static_cast<size_t>(length) + 1, format, again);
+            osh_fwrite(line, static_cast<size_t>(length), outFile);
+            std::free(line);
+        }
+    }
+    va_end(again);
+}
+
+unsigned short PostscriptDevice::Connect(void*) {
+    // A device still connected finishes its document before starting another,
+    // so no stream is leaked.
+    if (outFile) CloseDevice();
+    if (!profile) return 0;
+
+    // Capability declaration, written whether or not the output opens.
+    profile->origin = static_cast<DevOrgT>(1);
+    profile->limitLow = -2147483647;
+    profile->limitHigh = 2147483647;
+    unsigned short* words[] = {
+        &profile->capWord01, &profile->capWord02, &profile->capWord03, &profile->capWord04,
+        &profile->capWord05, &profile->capWord06, &profile->capWord07, &profile->capWord08,
+        &profile->capWord09, &profile->capWord10, &profile->capWord11, &profile->capWord12,
+        &profile->capWord13, &profile->capWord14, &profile->capWord15, &profile->capWord16,
+        &profile->capWord17, &profile->capWord18};
+    for (unsigned short* word : words) *word = 1;
+    profile->capWord19 = 0;
+    profile->capByte1 = 1;
+    profile->capByte2 = 0;
+    profile->capByte3 = 0;
+    profile->capByte4 = 0;
+    profile->capByte5 = 1;
+
+    const char* name = profile->outputName;
+    if (!name) return 0;
+    outputIsPipe = profile->outputKind == 2;
+    if (outputIsPipe) {
+        // The first character marks the pipe and is skipped whatever it is.
+        if (name[0] == '\0') return 0;
+        outFile = _popen(name + 1, "w");
+    } else {
+        outFile = osh_fopen_binary(name, "w");
+    }
+    clipStack.clear();
+    colorStale = false;
+    return outFile ? 1 : 0;
+}
+
+IDeviceWindow* PostscriptDevice::CreateDeviceWindow(VWindow*, void*) {
+    if (!profile) return nullptr;
+    PostscriptDeviceWindow* window = new (std::nothrow) PostscriptDeviceWindow(this);
+    if (!window) return nullptr;
+    pointsPerPixel = profile->mmPerPixel * 0.03937007874015748 * 72;
+    deviceWindow = window;
+    // Sums in 64 bits: a window at the edge of the int range must not overflow.
+    auto last = [](int origin, int size) {
+        long long v = static_cast<long long>(origin) + size - 1;
+        if (v > 2147483647LL) v = 2147483647LL;
+        if (v < -2147483647LL - 1) v = -2147483647LL - 1;
+        return static_cast<int>(v);
+    };
+    extentMinX = profile->originX;
+    extentMinY = profile->originY;
+    extentMaxX = last(profile->originX, profile->widthPixels);
+    extentMaxY = last(profile->originY, profile->heightPixels);
+    window->extentMinX = extentMinX;
+    window->extentMaxY = extentMaxY;
+    window->extentMinY = extentMinY;
+    window->extentMaxX = extentMaxX;
+    return window;
+}
+
+IDeviceLevel* PostscriptDevice::CreateDeviceLevel(int level) {
+    return new (std::nothrow) PostscriptDeviceLevel(this, level);
+}
+
+void PostscriptDeviceLevel::StartDeviceLevel(DevEraseT) {
+    auto* owner = static_cast<PostscriptDevice*>(device);
+    if (owner) owner->Put("\n%Plot one level\n");
+}
+
+void PostscriptDeviceLevel::EndDeviceLevel() {
+    auto* owner = static_cast<PostscriptDevice*>(device);
+    if (owner) owner->Put("\n%End one level\n");
+}
+
+void PostscriptDevice::EndView() {}
+
+namespace {
+// A bounding-box value: truncated toward zero and held within the int range.
+int BoxValue(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+} // namespace
+
+unsigned short PostscriptDevice::CloseDevice() {
+    if (!outFile) return 0;
+
+    // Clips the host left open are closed first, so that the document's
+    // gsave/grestore nesting balances.
+    while (!clipStack.empty()) SetClipRect(nullptr);
+
+    const double s = pointsPerPixel;
+    const int llx = BoxValue(extentMinX * s - 0.99);
+    const int lly = BoxValue(extentMinY * s - 0.99);
+    const int urx = BoxValue(extentMaxX * s + 0.99);
+    const int ury = BoxValue(extentMaxY * s + 0.99);
+
+    Put("\nshowpage\n");
+    Put("%Restore original scale and line width\n");
+    Put("grestore\n");
+    Put("%%EndPage: 1 1\n");
+    Put("%%Trailer\n");
+    PutFormat("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
+    Put("%%EOF\n");
+    osh_fflush(outFile);
+
+    // A write that failed anywhere in the document leaves the stream's error
+    // flag set; a failed document is never reported as closed cleanly.
+    const bool writeFailed = std::ferror(outFile) != 0;
+    bool closeFailed;
+    if (outputIsPipe) {
+        const int status = _pclose(outFile);
+        closeFailed = status != 0; // -1, or the command did not exit with 0
+    } else {
+        closeFailed = osh_fclose(outFile) == -1;
+    }
+    outFile = nullptr;
+    outputIsPipe = false;
+    return (writeFailed || closeFailed) ? 0 : 1;
+}

@@ -1,0 +1,198 @@
+// StartView: the header, the prolog of procedures the page body calls, and the
+// setup with the page size, the scale and the initial attributes.
+#include "postscript/Prolog.h"
+
+#include "host/NumericLocale.h"
+#include "host/OshFile.h"
+#include "postscript/PostscriptDevice.h"
+
+namespace psprolog {
+
+const char* const kHeaderLines[] = {
+    "%!PS-Adobe-2.0 EPSF-2.0\n",
+    "%%BoundingBox: (atend)\n",
+    "%%Creator: Orvex\n",
+    "%%EndComments\n",
+    "\n",
+    "%%BeginProlog\n",
+    "\n",
+    "%General definitions\n",
+    "/M { moveto } def\n",
+    "/L { lineto } def\n",
+    "/R { rotate } def\n",
+    "\n",
+    "%Vector definitions\n",
+    "/S { stroke } def\n",
+    "/len {dup mul exch dup mul add sqrt}def\n",
+    "/imtx {matrix currentmatrix} def\n",
+    "/nail {0 imtx dtransform len 0 idtransform len}def\n",
+    "/solid {[]0}def\n",
+    "/dashed {[30 nail] 0}def\n",
+    "/phantom {[35 nail 15 nail 8 nail 15 nail 8 nail 15 nail] 0}def\n",
+    "/centerline {[35 nail 15 nail 8 nail 15 nail ] 0}def\n",
+    "/f {load exec setdash}def\n",
+    "\n",
+    "%Text definitions\n",
+    "/SCF { findfont exch scalefont setfont } bind def\n",
+    "/TX {show} bind def\n",
+    "\n",
+    "%Raster definitions\n",
+    "/cbitWidth 0 def\n",
+    "/cbitHt 0 def\n",
+    "/cbitDepth 1 def\n",
+    "/tileSize 0 def\n",
+    "/T { gsave\n",
+    "     /cbitHt exch store\n",
+    "     /cbitWidth exch store\n",
+    "     translate\n",
+    "     /picstr cbitWidth 8 idiv string def\n",
+    "     tileSize cbitWidth 64 div mul\n",
+    "     tileSize cbitHt    64 div mul scale\n",
+    "     cbitWidth cbitHt true [cbitWidth 0 0 cbitHt neg 0 cbitHt]\n",
+    "     {currentfile picstr readhexstring pop} imagemask\n",
+    "     grestore\n",
+    "   } def\n",
+    "\n",
+    nullptr};
+
+const char* const kColorImageBlock =
+    "/bwproc {\n"
+    "  rgbproc\n"
+    "  dup length 3 idiv string 0 3 0\n"
+    "  5 -1 roll {\n"
+    "    add 2 1 roll 1 sub dup 0 eq {\n"
+    "      pop 3 idiv\n"
+    "      3 -1 roll\n"
+    "      dup 4 -1 roll\n"
+    "      dup 3 1 roll\n"
+    "      5 -1 roll put\n"
+    "      1 add 3 0\n"
+    "    } { 2 1 roll } ifelse\n"
+    "  } forall\n"
+    "  pop pop pop\n"
+    "} def\n"
+    "/colorimage where {pop} {\n"
+    "  /colorimage {pop pop /rgbproc exch def {bwproc} image} bind def\n"
+    "} ifelse\n"
+    "\n";
+
+const char* const kHatchBlock =
+    "% Hatching definitions\n"
+    "/PtrnVL { 0 0 moveto 0 9 lineto stroke } def\n"
+    "/PtrnHL { 0 9 moveto 9 9 lineto stroke } def\n"
+    "/PtrnSPL { 0 0 moveto 9 9 lineto stroke } def\n"
+    "/PtrnSNL { 0 9 moveto 9 0 lineto stroke } def\n"
+    "/PtrnCVL { PtrnVL PtrnHL } def\n"
+    "/PtrnCSL { PtrnSPL PtrnSNL } def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
+    "/PaintProc { begin PtrnVL end } >> matrix makepattern /HatchPtrnVL exch def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
+    "/PaintProc { begin PtrnHL end } >> matrix makepattern /HatchPtrnHL exch def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8\n"
+    "/PaintProc { begin PtrnSPL end } >> matrix makepattern /HatchPtrnSPL exch def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8\n"
+    "/PaintProc { begin PtrnSNL end } >> matrix makepattern /HatchPtrnSNL exch def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
+    "/PaintProc { begin PtrnCVL end } >> matrix makepattern /HatchPtrnCVL exch def\n"
+    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
+    "/PaintProc { begin PtrnCSL end } >> matrix makepattern /HatchPtrnCSL exch def\n"
+    "\n";
+
+const char* const kEllipseBlock =
+    "/ellipse {\n"
+    "/endangle exch def\n"
+    "/startangle exch def\n"
+    "/yrad exch def\n"
+    "/xrad exch def\n"
+    "/y exch def\n"
+    "/x exch def\n"
+    "/r exch def\n"
+    "/savematrix matrix currentmatrix def\n"
+    "x y translate\n"
+    "r rotate\n"
+    "xrad yrad scale\n"
+    "0 0 1 startangle endangle arc\n"
+    "savematrix setmatrix\n"
+    "} def\n"
+    "\n";
+
+const char* const kTrailerLines[] = {
+    "\n",
+    "%%EndProlog\n",
+    "\n",
+    "%%BeginSetup\n",
+    nullptr};
+
+} // namespace psprolog
+
+namespace {
+struct Sheet {
+    int width;
+    int height;
+};
+// Standard sheets in points, by paper type 0 to 9.
+constexpr Sheet kSheets[10] = {{612, 792},   {792, 1224},  {1224, 1584}, {1584, 2448},
+                               {2448, 3168}, {595, 842},   {842, 1191},  {1190, 1684},
+                               {1684, 2381}, {2381, 3367}};
+
+// A custom sheet dimension in points, truncated toward zero and kept within
+// the int range (a non-finite or huge product would otherwise be undefined).
+int SheetPoints(double units, double mmPerUnit) {
+    double points = units * mmPerUnit * 2.8346456692913384;
+    if (!(points == points)) return 0;
+    if (points >= 2147483647.0) return 2147483647;
+    if (points <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(points);
+}
+} // namespace
+
+void PostscriptDevice::SetTraySelect() {
+    const DevicePaper* paper = profile ? profile->GetPaper() : nullptr;
+    if (!paper || !outFile) return; // no paper record: no page-size request
+    int width;
+    int height;
+    const unsigned type = static_cast<unsigned>(paper->paperType);
+    if (type <= 9) {
+        width = kSheets[type].width;
+        height = kSheets[type].height;
+    } else {
+        width = SheetPoints(paper->paperWidth, paper->mmPerUnit);
+        height = SheetPoints(paper->paperHeight, paper->mmPerUnit);
+    }
+    std::fprintf(outFile, "%%%%BeginFeature: *PageSize [%d %d]\n", width, height);
+    std::fprintf(outFile, "<</DeferredMediaSelection true /PageSize[%d %d]>> setpagedevice\n",
+                 width, height);
+    std::fprintf(outFile, "%%%%EndFeature\n");
+}
+
+void PostscriptDevice::StartView(unsigned int) {
+    if (!outFile) return;
+    NumericLocale guard(nullptr);
+
+    for (const char* const* line = psprolog::kHeaderLines; *line; ++line) Put(*line);
+    std::fputs(psprolog::kColorImageBlock, outFile);
+    std::fputs(psprolog::kHatchBlock, outFile);
+    std::fputs(psprolog::kEllipseBlock, outFile);
+    for (const char* const* line = psprolog::kTrailerLines; *line; ++line) Put(*line);
+
+    SetTraySelect();
+    Put("gsave\n");
+    PutFormat("%.3f %.3f scale\n", pointsPerPixel, pointsPerPixel);
+
+    currentLineWidth = lineWidth = edgeWidth = 0.3f;
+    PutFormat("%.3f setlinewidth\n", static_cast<double>(currentLineWidth));
+    Put("1 setlinecap\n1 setlinejoin\n");
+
+    currentLineType = lineType = edgeType = static_cast<DrwLST>(0);
+    edgeVisible = 1;
+    currentJoin = static_cast<DrwLJT>(3);
+    currentHatch = static_cast<DrwHST>(0);
+    Put("0 setgray\n");
+    SetColor(currentColor);
+
+    currentFont[0] = '\0';
+    currentFontHeight = 0;
+    colorStale = false;
+    Put("%%EndSetup\n\n");
+    Put("%%Page: 1 1\n");
+}

@@ -1,0 +1,31 @@
+# Installs the built library into a scratch prefix, builds a host against the
+# installed package and checks the two documents it writes.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/build
+  -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring the consumer against the installed package failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "building the consumer failed")
+endif()
+execute_process(COMMAND ${WORK_DIR}/build/consumer ${WORK_DIR}/file.eps ${WORK_DIR}/pipe.eps
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the consumer failed with ${rc}")
+endif()
+file(READ ${WORK_DIR}/file.eps by_file)
+file(READ ${WORK_DIR}/pipe.eps by_pipe)
+if(NOT by_file STREQUAL by_pipe)
+  message(FATAL_ERROR "the piped document differs from the file")
+endif()
+string(FIND "${by_file}" "%%BoundingBox: 0 0 567 425\n%%EOF\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the trailer does not state the bounding box")
+endif()
