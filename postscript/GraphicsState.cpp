@@ -135,3 +135,27 @@ void PostscriptDevice::UpdateHatchStyle(DrwHST style, ColorValue color) {
     currentHatch = style;
     colorStale = false;
 }
+
+bool PostscriptDevice::PaintsInterior() const {
+    const int style = static_cast<int>(fillStyle);
+    return style != 0 && style != 4 && style != 7;
+}
+
+void PostscriptDevice::SelectInterior() {
+    if (static_cast<int>(fillStyle) == 3)
+        UpdateHatchStyle(hatchStyle, fillColor);
+    else
+        UpdateColor(fillColor);
+}
+
+void PostscriptDevice::SelectEdge(bool withJoin) {
+    UpdateColor(edgeColor);
+    UpdateLineInfo(edgeWidth, edgeType);
+    if (withJoin) UpdateJoinInfo(edgeJoin);
+}
+
+void PostscriptDevice::SelectLine(bool withJoin) {
+    UpdateColor(lineColor);
+    UpdateLineInfo(lineWidth, lineType);
+    if (withJoin) UpdateJoinInfo(lineJoin);
+}

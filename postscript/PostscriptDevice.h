@@ -96,6 +96,16 @@ private:
     void UpdateJoinInfo(DrwLJT join);
     void UpdateHatchStyle(DrwHST style, ColorValue color);
 
+    // Steps the primitives share (graphics-state file).
+    // Whether the fill style paints an interior: 0, 4 and 7 do not.
+    bool PaintsInterior() const;
+    // The interior's colour: the hatch selection for fill style 3, else fillColor.
+    void SelectInterior();
+    // The outline's colour, width and dash (edge set), and its join when asked.
+    void SelectEdge(bool withJoin);
+    // The stroke's colour, width and dash (line set), and its join when asked.
+    void SelectLine(bool withJoin);
+
     // Ellipse geometry (ellipse-geometry file).
     void ConjugateEllipse(const IntPtT* center, const IntPtT* conjugate1, const IntPtT* conjugate2,
                           double* yRadius, double* xRadius, double* rotation, IntPtT* startPoint,
