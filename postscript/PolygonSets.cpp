@@ -1,4 +1,99 @@
-// Polygon sets with holes.
+// Polygon sets: several polygons in one point array, with an edge flag per
+// point that ends polygons and says which edges are visible. The interiors
+// are filled together by the even-odd rule, so inner polygons make holes.
+#include "postscript/BlockWriter.h"
 #include "postscript/PostscriptDevice.h"
 
-void PostscriptDevice::FilledPolygonSet(const IntPtT*, const DrwEdgeFT*, int) {}
+namespace {
+// The edge flags: the edge that leaves a point.
+const int kHidden = 0;       // to the next point, not drawn
+const int kVisible = 1;      // to the next point, drawn
+const int kCloseHidden = 2;  // back to the polygon's first point, not drawn
+const int kCloseVisible = 3; // back to the polygon's first point, drawn
+
+bool EndsPolygon(int flag) { return flag == kCloseHidden || flag == kCloseVisible; }
+
+// Every polygon through all its points, each closed; visibility plays no part.
+void TraceInteriors(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+    bool newPolygon = true;
+    for (int i = 0; i < count; ++i) {
+        if (newPolygon) {
+            out.MoveTo(points[i].x, points[i].y);
+            newPolygon = false;
+        } else if (flags[i - 1] == kHidden || flags[i - 1] == kVisible) {
+            out.LineTo(points[i].x, points[i].y);
+        }
+        if (EndsPolygon(flags[i])) {
+            out.Text("closepath\n");
+            newPolygon = true;
+        }
+    }
+    // The last polygon may end with the array rather than with a closing flag.
+    if (!newPolygon) out.Text("closepath\n");
+}
+
+// Each run of visible edges as one stroked path; hidden edges are skipped by
+// a move. A visible closing edge is an explicit line back to the first point,
+// followed by the first edge once more when that is visible, so the corner
+// joins like any other.
+void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+    bool newPolygon = true;
+    bool pending = false; // a drawn segment not yet stroked
+    int first = 0;
+    for (int i = 0; i < count; ++i) {
+        if (newPolygon) {
+            out.MoveTo(points[i].x, points[i].y);
+            first = i;
+            newPolygon = false;
+        } else if (flags[i - 1] == kHidden) {
+            out.MoveTo(points[i].x, points[i].y);
+        } else if (flags[i - 1] == kVisible) {
+            out.LineTo(points[i].x, points[i].y);
+            pending = true;
+        }
+
+        const int flag = flags[i];
+        if (flag == kCloseVisible) {
+            out.LineTo(points[first].x, points[first].y);
+            if (flags[first] == kVisible) out.LineTo(points[first + 1].x, points[first + 1].y);
+            out.Text("S\n");
+            pending = false;
+            newPolygon = true;
+        } else if (flag == kCloseHidden) {
+            newPolygon = true;
+            if (pending) out.Text("S\n");
+            pending = false;
+        } else if (flag != kVisible) {
+            if (pending) out.Text("S\n");
+            pending = false;
+        }
+    }
+    // Visible edges of a last polygon that ends with the array are stroked
+    // too, rather than lost to the newpath below.
+    if (pending) out.Text("S\n");
+    out.Text("newpath\n");
+}
+} // namespace
+
+void PostscriptDevice::FilledPolygonSet(const IntPtT* points, const DrwEdgeFT* edgeFlags,
+                                        int count) {
+    if (!outFile) return;
+    if (count > 0 && (!points || !edgeFlags)) return;
+
+    // Flushed before every other write, so the document keeps its order.
+    BlockWriter out(outFile);
+    if (PaintsInterior()) {
+        Put("\n% Filled polygon set fill:\n");
+        SelectInterior();
+        TraceInteriors(out, points, edgeFlags, count);
+        out.Text("eofill\nnewpath\n");
+        out.Flush();
+    }
+    if (edgeVisible) {
+        Put("\n% Filled polygon set edge:\n");
+        SelectEdge(true);
+        TraceEdges(out, points, edgeFlags, count);
+        out.Flush();
+    }
+    Put("% End of filled polygon set\n\n");
+}
