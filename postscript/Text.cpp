@@ -1,5 +1,111 @@
 // Text runs and the lazy font selection.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "postscript/PostscriptDevice.h"
 
-void PostscriptDevice::Text(IntPtT*, DevTxtT*) {}
-void PostscriptDevice::UpdateFont(char*, int) {}
+namespace {
+// Radians to degrees, with pi taken as 3.141592654 as everywhere in the device.
+const double kDegreesPerRadian = 57.29577950560105;
+
+// The most bytes one character takes in the string literal: an octal escape.
+const std::size_t kMaxEscapedChar = 4;
+
+// The run's angle in whole degrees, truncated toward zero. A NaN or infinite
+// angle turns nothing; an angle beyond the int range is reduced modulo 360,
+// which keeps the rotation it asks for and keeps the negation in range.
+int WholeDegrees(double angle) {
+    const double degrees = std::trunc(angle * kDegreesPerRadian);
+    if (!std::isfinite(degrees)) return 0;
+    if (std::fabs(degrees) > 2147483647.0) return static_cast<int>(std::fmod(degrees, 360.0));
+    return static_cast<int>(degrees);
+}
+
+// Writes the low byte of one character into a PostScript string literal at p
+// and returns the end. The delimiters and the backslash are escaped; a 0 byte
+// is written as an escape so it neither ends the copy nor reaches the page
+// raw; carriage return and line feed are escaped so the literal keeps its
+// bytes (a raw carriage return reads as a line feed) and the show command
+// stays on one line of the document.
+char* EscapeByte(char* p, unsigned short character) {
+    const unsigned char byte = static_cast<unsigned char>(character & 0xFF);
+    switch (byte) {
+    case '(': case ')': case '\\':
+        *p++ = '\\';
+        *p++ = static_cast<char>(byte);
+        break;
+    case 0: case '\n': case '\r':
+        *p++ = '\\';
+        *p++ = static_cast<char>('0' + (byte >> 6));
+        *p++ = static_cast<char>('0' + ((byte >> 3) & 7));
+        *p++ = static_cast<char>('0' + (byte & 7));
+        break;
+    default:
+        *p++ = static_cast<char>(byte);
+        break;
+    }
+    return p;
+}
+
+// The show line "(...) TX\n" of a run of count characters, on the heap; null
+// when it cannot be allocated.
+std::unique_ptr<char[]> ShowLine(const unsigned short* text, std::size_t count) {
+    const std::size_t frame = std::strlen("(") + std::strlen(") TX\n") + 1;
+    if (count > (SIZE_MAX - frame) / kMaxEscapedChar) return nullptr;
+    std::unique_ptr<char[]> line(new (std::nothrow) char[count * kMaxEscapedChar + frame]);
+    if (!line) return nullptr;
+    char* p = line.get();
+    *p++ = '(';
+    for (std::size_t i = 0; i < count; ++i) p = EscapeByte(p, text[i]);
+    std::memcpy(p, ") TX\n", std::strlen(") TX\n") + 1);
+    return line;
+}
+} // namespace
+
+void PostscriptDevice::Text(IntPtT* position, DevTxtT* text) {
+    if (!outFile) return;
+    if (!position || !text || !text->text) return;
+    // A font of size 0 cannot show anything: PostScript reports an error for
+    // it, and there would be nothing to see.
+    if (text->height == 0) return;
+
+    std::size_t count = 0;
+    while (text->text[count] != 0) ++count;
+    // The copy is made before anything is written, so a run that cannot be
+    // copied leaves no stray attribute or move lines behind.
+    const std::unique_ptr<char[]> show = ShowLine(text->text, count);
+    if (!show) return;
+
+    UpdateColor(textColor);
+    UpdateFont(const_cast<char*>("Courier"), text->height);
+    PutFormat("%ld %ld M\n", static_cast<long>(position->x), static_cast<long>(position->y));
+    const int degrees = WholeDegrees(text->angle);
+    if (degrees != 0) PutFormat("%d R\n", degrees);
+    // Written whole, however long the run: the line buffer would cut it.
+    Put(show.get());
+    // show leaves its end as the current point; a following arc would
+    // otherwise be joined to it by a line.
+    Put("newpath\n");
+    if (degrees != 0) PutFormat("%d R\n", -degrees);
+}
+
+void PostscriptDevice::UpdateFont(char* name, int size) {
+    if (!outFile || !name) return;
+    bool changed = false;
+    if (std::strcmp(name, currentFont) != 0) {
+        // A name longer than the record is kept cut; it then never matches,
+        // so its SCF line is simply written again.
+        std::strncpy(currentFont, name, sizeof currentFont - 1);
+        currentFont[sizeof currentFont - 1] = '\0';
+        changed = true;
+    }
+    if (size != currentFontHeight) {
+        currentFontHeight = size;
+        changed = true;
+    }
+    if (changed) PutFormat("%ld /%s SCF\n", static_cast<long>(size), name);
+}
