@@ -1,6 +1,8 @@
 // The graphics state: colour, width, dash and join writers, their lazy
 // variants that write only what differs from the record of what the document
 // has in force, and the hatch selection.
+#include <cmath>
+
 #include "host/NumericLocale.h"
 #include "postscript/PostscriptDevice.h"
 
@@ -59,6 +61,9 @@ void PostscriptDevice::UpdateColor(ColorValue color) {
 }
 
 void PostscriptDevice::SetLWidth(float width) {
+    // "nan" or "inf" in the page would be a PostScript error: such a width
+    // is not written and the width in force stays.
+    if (!std::isfinite(width)) return;
     NumericLocale guard(nullptr);
     PutFormat("%.3f setlinewidth\n", static_cast<double>(width));
     currentLineWidth = width;
