@@ -239,6 +239,11 @@ TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
     Show(h, Ascii("HHHH"), 400, 100, 40, 1.570796327);
     // A run with every escape is a valid string literal.
     Show(h, {'(', ')', '\\', 0x0100, '\r', '\n', 0x00E9, 0}, 100, 300, 12, 0.0);
+    // A circle after a run is not joined to the point where the run ended.
+    Show(h, Ascii("HH"), 100, 500, 20, 0.0);
+    h.ps->edgeWidth = 3;
+    IntPtT center{400, 500};
+    h.device->Circle(&center, 20);
     ASSERT_EQ(h.Close(), 1);
 
     Picture picture;
@@ -252,5 +257,7 @@ TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
     EXPECT_TRUE(picture.AnyInBox(370, 100, 400, 196, black));
     EXPECT_TRUE(picture.AnyInBox(370, 160, 400, 196, black));
     EXPECT_FALSE(picture.AnyInBox(405, 95, 500, 135, black));
+    EXPECT_TRUE(picture.AnyInBox(415, 495, 425, 505, black));
+    EXPECT_FALSE(picture.AnyInBox(200, 495, 350, 505, black));
 }
 } // namespace
