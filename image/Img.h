@@ -3,6 +3,7 @@
 #ifndef PSDEVICE_IMAGE_IMG_H
 #define PSDEVICE_IMAGE_IMG_H
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,20 +19,29 @@ public:
     virtual int GetMinY() const = 0;
     virtual int GetMaxX() const = 0;
     virtual int GetMaxY() const = 0;
-    // An image of the same depth resampled to width x height. *bitsPerPixel
-    // receives the depth of the result. The result stays owned by this image.
-    // Null when the size is 0 or cannot be allocated.
+    // An image of the same depth resampled to width x height: each target
+    // pixel averages the box of source pixels it covers when shrinking and
+    // takes the nearest source pixel when enlarging; at the image's own size
+    // the picture is copied bit for bit. *bitsPerPixel (when not null)
+    // receives the depth of the result. The result stays owned by this image
+    // and is released with it. Null when the size is 0, when the image holds
+    // no pixels, or when the result cannot be allocated.
     virtual IImg* Resample(unsigned width, unsigned height, int* bitsPerPixel) = 0;
     // A 1-bit picture of image (normally the result of Resample on this
-    // image): set bits where the picture is dark (below half intensity) for
-    // the deeper images, the same bits for a 1-bit image. Owned by this image.
-    // Null for a null image.
+    // image): for the deeper images a bit is set where the picture is below
+    // half intensity (dark is ink); a 1-bit image keeps its bits. Owned by
+    // this image and released with it. Null for a null image, an image of
+    // another library, or one that cannot be allocated.
     virtual CImg1* AsBitmap(IImg* image) = 0;
 };
 
 // Common storage of the in-memory images.
 class PSDEVICE_API CImgBase : public IImg {
 public:
+    // The most pixel storage one image takes. A larger image (or one whose
+    // storage cannot be allocated) is made empty: no pixels, peekData() null.
+    static constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
+
     ~CImgBase() override;
     int GetMinX() const override { return 0; }
     int GetMinY() const override { return 0; }
@@ -49,11 +59,18 @@ public:
     CImg1* AsBitmap(IImg* image) override;
 
 protected:
-    CImgBase(int width, int height, int bitsPerPixel, int bytesPerRow);
+    CImgBase(int width, int height, int bitsPerPixel);
     CImgBase(const CImgBase&) = delete;
     CImgBase& operator=(const CImgBase&) = delete;
 
+    // A blank image of this class at the given size.
+    virtual std::unique_ptr<CImgBase> MakeBlank(int width, int height) const = 0;
+
 private:
+    // Keeps a result of Resample or AsBitmap until this image goes; null (and
+    // nothing kept) when it holds no pixels or cannot be kept.
+    IImg* Keep(std::unique_ptr<CImgBase> result);
+
     int width_;
     int height_;
     int bitsPerPixel_;
@@ -67,24 +84,36 @@ private:
 class PSDEVICE_API CImg1 : public CImgBase {
 public:
     CImg1(int width, int height);
+
+protected:
+    std::unique_ptr<CImgBase> MakeBlank(int width, int height) const override;
 };
 
 // 1 bit a pixel, as a fax-coded image holds it once decoded.
 class PSDEVICE_API CImg1G4 : public CImgBase {
 public:
     CImg1G4(int width, int height);
+
+protected:
+    std::unique_ptr<CImgBase> MakeBlank(int width, int height) const override;
 };
 
-// 8 bits a pixel (grey levels).
+// 8 bits a pixel (grey levels, 0 black to 255 white).
 class PSDEVICE_API CImg8 : public CImgBase {
 public:
     CImg8(int width, int height);
+
+protected:
+    std::unique_ptr<CImgBase> MakeBlank(int width, int height) const override;
 };
 
 // 4 bytes a pixel: red, green, blue, unused.
 class PSDEVICE_API CImg32 : public CImgBase {
 public:
     CImg32(int width, int height);
+
+protected:
+    std::unique_ptr<CImgBase> MakeBlank(int width, int height) const override;
 };
 
 #endif

@@ -1,7 +1,94 @@
-// 1-bit images as trimmed image-mask tiles.
-#include "image/Img.h"
-#include "postscript/PostscriptDevice.h"
+// 1-bit images as trimmed image-mask tiles: the bitmap is cut into tiles of
+// at most 64 rows by 8 bytes, each trimmed to the box of its set bits, and
+// blank tiles cost nothing.
+#include <algorithm>
+#include <cstddef>
 
-unsigned short PostscriptDevice::ImageOut(CImg1*, const IntRectT&) { return 1; }
-void PostscriptDevice::pspx_output_ras(int, int, int, int, const unsigned char*) {}
-void PostscriptDevice::pspx_output_tile(const unsigned char*, int, int, int, int, int) {}
+#include "host/NumericLocale.h"
+#include "image/Img.h"
+#include "postscript/BlockWriter.h"
+#include "postscript/PostscriptDevice.h"
+#include "postscript/RasterCommon.h"
+
+namespace {
+// Device units that 64 bitmap pixels cover (the document's tileSize): one
+// pixel is one unit, a tile of 8 bytes and a band of 64 rows are 64 units.
+constexpr double kTileSize = 64.0;
+constexpr int kBandRows = 64;
+constexpr int kTileBytes = 8;
+} // namespace
+
+unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) {
+    if (!outFile || !image || !image->peekData() || !IsDrawableTarget(target)) return 0;
+    // Set bits are painted in the line colour.
+    UpdateColor(lineColor);
+    IntRectT source;
+    GetSourceRectangle(image, source);
+    unsigned width = 0, height = 0;
+    ComputeImageScale(&source, &target, width, height);
+    int bits = image->GetBitsPerPixel();
+    CImg1* bitmap = image->AsBitmap(image->Resample(width, height, &bits));
+    if (!bitmap || !bitmap->peekData()) return 0;
+
+    NumericLocale guard(nullptr);
+    PutFormat("/tileSize %f store\n", kTileSize);
+    pspx_output_ras(target.corner[0].x, target.corner[0].y, bitmap->GetBytesPerRow(),
+                    bitmap->GetHeight(), bitmap->peekData());
+    return 1;
+}
+
+void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
+                                       const unsigned char* bytes) {
+    if (!outFile || !bytes || height < 1 || rowBytes < 1) return;
+    const long long step = static_cast<long long>(kTileSize);
+    // The lower edge of the first row, which is the top of the picture.
+    const long long top = y + static_cast<long long>((height - 1) * kTileSize * 0.015625);
+    const int tiles = (rowBytes - 1) / kTileBytes + 1;
+    for (long long band = 0; band * kBandRows < height; ++band) {
+        const int rows = static_cast<int>(std::min<long long>(kBandRows, height - band * kBandRows));
+        const unsigned char* first =
+            bytes + static_cast<std::size_t>(band * kBandRows) * static_cast<std::size_t>(rowBytes);
+        const int bandY = ClampToInt(top - band * step);
+        for (int t = 0; t < tiles; ++t) {
+            pspx_output_tile(first + static_cast<std::size_t>(t) * kTileBytes,
+                             ClampToInt(x + t * step), bandY,
+                             std::min(kTileBytes, rowBytes - t * kTileBytes), rows, rowBytes);
+        }
+    }
+}
+
+void PostscriptDevice::pspx_output_tile(const unsigned char* bytes, int x, int y, int widthBytes,
+                                        int rows, int rowBytes) {
+    if (!outFile || !bytes || widthBytes < 1 || rows < 1 || rowBytes < widthBytes) return;
+    auto row = [&](int r) { return bytes + static_cast<std::size_t>(r) * rowBytes; };
+    auto rowInked = [&](int r) {
+        const unsigned char* p = row(r);
+        return std::any_of(p, p + widthBytes, [](unsigned char b) { return b != 0; });
+    };
+
+    int top = 0;
+    while (top < rows && !rowInked(top)) ++top;
+    if (top == rows) return; // blank tile
+    int bottom = rows - 1;
+    while (bottom > top && !rowInked(bottom)) --bottom;
+    auto columnInked = [&](int c) {
+        for (int r = top; r <= bottom; ++r)
+            if (row(r)[c] != 0) return true;
+        return false;
+    };
+    int left = 0;
+    while (left < widthBytes - 1 && !columnInked(left)) ++left;
+    int right = widthBytes - 1;
+    while (right > left && !columnInked(right)) --right;
+
+    // y is the lower edge of the tile's first row; the box starts at its last inked row.
+    PutFormat("%d %d %d %d T\n", ClampToInt(x + static_cast<long long>(left * kTileSize * 0.125)),
+              ClampToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625)),
+              ClampToInt((static_cast<long long>(right) - left + 1) * 8), bottom - top + 1);
+    BlockWriter writer(outFile);
+    for (int r = top; r <= bottom; ++r) {
+        const unsigned char* p = row(r);
+        for (int c = left; c <= right; ++c) writer.Text(kHexPairs.pair[p[c]], 2);
+        writer.Text("\n", 1);
+    }
+}
