@@ -1,0 +1,185 @@
+// The device's life: connection to a file or a pipe, the window, levels, and
+// the close with the trailer that states the bounding box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Harness.h"
+
+namespace {
+std::string Trailer(const std::string& box) {
+    return "\nshowpage\n%Restore original scale and line width\ngrestore\n%%EndPage: 1 1\n"
+           "%%Trailer\n%%BoundingBox: " + box + "\n%%EOF\n";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+} // namespace
+
+TEST(Lifecycle, ConnectDeclaresTheCapabilities) {
+    Harness h;
+    h.profile.colorDepth = 77;
+    ASSERT_EQ(h.device->Connect(nullptr), 1);
+    const DeviceProfile& p = h.profile;
+    EXPECT_EQ(p.origin, 1);
+    EXPECT_EQ(p.limitLow, -2147483647);
+    EXPECT_EQ(p.limitHigh, 2147483647);
+    const unsigned short words[] = {p.capWord01, p.capWord02, p.capWord03, p.capWord04,
+                                    p.capWord05, p.capWord06, p.capWord07, p.capWord08,
+                                    p.capWord09, p.capWord10, p.capWord11, p.capWord12,
+                                    p.capWord13, p.capWord14, p.capWord15, p.capWord16,
+                                    p.capWord17, p.capWord18};
+    for (unsigned short w : words) EXPECT_EQ(w, 1);
+    EXPECT_EQ(p.capWord19, 0);
+    EXPECT_EQ(p.capByte1 * 10000 + p.capByte2 * 1000 + p.capByte3 * 100 + p.capByte4 * 10 +
+                  p.capByte5,
+              10001);
+    EXPECT_EQ(p.colorDepth, 77); // members between the flags are left alone
+}
+
+struct BoxCase {
+    double mmPerPixel;
+    int originX, originY, width, height;
+    const char* box;
+};
+
+class BoundingBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoundingBox, TrailerStatesIt) {
+    const BoxCase& c = GetParam();
+    Harness h;
+    h.profile.mmPerPixel = c.mmPerPixel;
+    h.profile.originX = c.originX;
+    h.profile.originY = c.originY;
+    h.profile.widthPixels = c.width;
+    h.profile.heightPixels = c.height;
+    h.Open();
+    EXPECT_EQ(h.Close(), 1);
+    EXPECT_TRUE(EndsWith(h.Document(), Trailer(c.box))) << h.Document().substr(3000);
+}
+
+// 0.5 points a pixel is 0.5 / 72 / 0.03937007874015748 mm a pixel.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundingBox,
+    ::testing::Values(BoxCase{0.5 / 72 / 0.03937007874015748, 0, 0, 800, 600, "0 0 400 300"},
+                      BoxCase{0.25, 0, 0, 800, 600, "0 0 567 425"},
+                      // -10 pixels at 0.5 points: -5 - 0.99 truncates toward zero to -5.
+                      BoxCase{0.5 / 72 / 0.03937007874015748, -10, -10, 100, 100, "-5 -5 45 45"}));
+
+TEST(Lifecycle, WindowFixesScaleAndExtent) {
+    Harness h;
+    h.profile.originX = 5;
+    h.profile.originY = 7;
+    ASSERT_EQ(h.device->Connect(nullptr), 1);
+    IDeviceWindow* window = h.device->CreateDeviceWindow(nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* psWindow = static_cast<PostscriptDeviceWindow*>(window);
+    EXPECT_DOUBLE_EQ(h.ps->pointsPerPixel, 0.7086614173228346);
+    EXPECT_EQ(h.ps->deviceWindow, psWindow);
+    EXPECT_EQ(psWindow->device, h.ps);
+    EXPECT_EQ(h.ps->extentMinX, 5);
+    EXPECT_EQ(h.ps->extentMinY, 7);
+    EXPECT_EQ(h.ps->extentMaxX, 804);
+    EXPECT_EQ(h.ps->extentMaxY, 606);
+    EXPECT_EQ(psWindow->extentMaxX, 804);
+    EXPECT_EQ(psWindow->extentMaxY, 606);
+    EXPECT_EQ(window->ResizeDeviceWindow(1, 1), 0);
+    EXPECT_EQ(window->GetDeviceWindowId(), nullptr);
+    delete window;
+}
+
+TEST(Lifecycle, LevelsWriteTheirMarkers) {
+    Harness h;
+    h.Open();
+    IDeviceLevel* level = h.device->CreateDeviceLevel(3);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(static_cast<PostscriptDeviceLevel*>(level)->levelNumber, 3);
+    level->StartDeviceLevel(static_cast<DevEraseT>(0));
+    level->EndDeviceLevel();
+    h.device->EndView();
+    EXPECT_EQ(h.Take(), "\n%Plot one level\n\n%End one level\n");
+    h.Close();
+    level->StartDeviceLevel(static_cast<DevEraseT>(0)); // closed: writes nothing
+    delete level;
+}
+
+TEST(Lifecycle, PipeOutputGivesTheSameDocumentAsAFile) {
+    Harness byFile;
+    byFile.Open();
+    ASSERT_EQ(byFile.Close(), 1);
+
+    TempPath piped;
+    Harness byPipe;
+    std::string command = "|cat > " + piped.str();
+    byPipe.profile.outputKind = 2;
+    byPipe.profile.outputName = &command[0];
+    byPipe.Open();
+    ASSERT_EQ(byPipe.Close(), 1);
+    EXPECT_EQ(ReadFile(piped.str()), byFile.Document());
+}
+
+TEST(Lifecycle, PipeMarkerIsSkippedWhateverItIs) {
+    TempPath piped;
+    Harness h;
+    std::string command = "xcat > " + piped.str();
+    h.profile.outputKind = 2;
+    h.profile.outputName = &command[0];
+    h.Open();
+    ASSERT_EQ(h.Close(), 1);
+    EXPECT_EQ(ReadFile(piped.str()).substr(0, 23), "%!PS-Adobe-2.0 EPSF-2.0");
+}
+
+TEST(Lifecycle, FailuresAreReportedNotHidden) {
+    Harness unwritable;
+    char name[] = "/nonexistent-folder/out.eps";
+    unwritable.profile.outputName = name;
+    EXPECT_EQ(unwritable.device->Connect(nullptr), 0);
+    EXPECT_EQ(unwritable.profile.capWord01, 1); // declared all the same
+    EXPECT_EQ(unwritable.device->CloseDevice(), 0);
+
+    Harness full;
+    char devFull[] = "/dev/full";
+    full.profile.outputName = devFull;
+    ASSERT_EQ(full.device->Connect(nullptr), 1);
+    full.device->CreateDeviceWindow(nullptr, nullptr);
+    full.device->StartView(0);
+    EXPECT_EQ(full.device->CloseDevice(), 0);
+
+    Harness failingCommand;
+    std::string command = "|cat > /dev/null; exit 3";
+    failingCommand.profile.outputKind = 2;
+    failingCommand.profile.outputName = &command[0];
+    failingCommand.Open();
+    EXPECT_EQ(failingCommand.Close(), 0);
+}
+
+TEST(Lifecycle, CloseTwiceAndReconnect) {
+    Harness h;
+    h.Open();
+    EXPECT_EQ(h.Close(), 1);
+    const std::string first = h.Document();
+    EXPECT_EQ(h.Close(), 0);
+    EXPECT_EQ(h.Document(), first); // the second close wrote nothing
+
+    // The same device writes a second, identical document.
+    ASSERT_EQ(h.device->Connect(nullptr), 1);
+    h.device->StartView(0);
+    EXPECT_EQ(h.device->CloseDevice(), 1);
+    EXPECT_EQ(h.Document(), first);
+}
+
+TEST(Lifecycle, UnconnectedDeviceWritesNothingAndDoesNotCrash) {
+    DeviceProfile profile;
+    IDevice* dev = PostscriptDeviceFactory::create();
+    static_cast<Device*>(dev)->profile = &profile;
+    dev->StartView(0);
+    IntPtT points[] = {{0, 0}, {1, 1}};
+    dev->Polyline(points, 2);
+    IntRectT rect{};
+    dev->SetClipRect(&rect);
+    dev->SetClipRect(nullptr);
+    dev->EraseArea(0, 0, 1, 1, 0);
+    EXPECT_EQ(dev->CloseDevice(), 0);
+    delete dev;
+}
