@@ -1,0 +1,227 @@
+#include "Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace bench {
+namespace {
+
+// splitmix64: the same sequence on every platform and standard library, which
+// the standard distributions do not promise.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // An integer in [low, high].
+    int Between(int low, int high) {
+        const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
+        return low + static_cast<int>(Next() % span);
+    }
+    // A real in [0, 1).
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    std::uint64_t state_;
+};
+
+const std::uint64_t kSeed = 20260909;
+const double kPi = 3.141592654;      // as the device takes it
+const double kQuarterTurn = 1.570796327;
+
+long Scaled(long full, double scale) {
+    return std::max(1L, std::lround(static_cast<double>(full) * scale));
+}
+
+IntPtT Inside(Random& rnd, const Scene& s) {
+    return {rnd.Between(0, s.width - 1), rnd.Between(0, s.height - 1)};
+}
+
+int Clamp(int v, int low, int high) { return std::min(std::max(v, low), high); }
+
+const std::vector<Rgb> kPalette = {{200, 30, 30},  {30, 140, 40},  {20, 60, 190},
+                                   {230, 160, 0},  {120, 40, 160}, {0, 150, 160},
+                                   {90, 90, 90},   {180, 80, 20}};
+
+// Random walks of 8 points: short segments, as drawings have them.
+void MakeLines(Scene& s, Random& rnd, long count) {
+    const int kPoints = 8;
+    const int kColourRun = 1000;
+    s.palette = kPalette;
+    s.paths.points.reserve(static_cast<size_t>(count) * kPoints);
+    for (long i = 0; i < count; ++i) {
+        IntPtT p = Inside(rnd, s);
+        for (int k = 0; k < kPoints; ++k) {
+            if (k > 0) {
+                p.x = Clamp(p.x + rnd.Between(-60, 60), 0, s.width - 1);
+                p.y = Clamp(p.y + rnd.Between(-60, 60), 0, s.height - 1);
+            }
+            s.paths.points.push_back(p);
+        }
+        s.paths.sizes.push_back(kPoints);
+        s.paths.colour.push_back(static_cast<unsigned char>((i / kColourRun) % kPalette.size()));
+    }
+}
+
+// Convex triangles and quads around a centre, fill colours in turn.
+void MakePolygons(Scene& s, Random& rnd, long count) {
+    const int kFillColours = 4;
+    s.palette.assign(kPalette.begin(), kPalette.begin() + kFillColours);
+    for (long i = 0; i < count; ++i) {
+        const IntPtT c = Inside(rnd, s);
+        const int n = rnd.Between(3, 4);
+        const double turn = rnd.Unit() * 2 * kPi;
+        for (int k = 0; k < n; ++k) {
+            const double a = turn + (k + 0.3 * rnd.Unit()) * 2 * kPi / n;
+            const double r = rnd.Between(8, 80);
+            s.paths.points.push_back({c.x + static_cast<int>(std::lround(r * std::cos(a))),
+                                      c.y + static_cast<int>(std::lround(r * std::sin(a)))});
+        }
+        s.paths.sizes.push_back(n);
+        s.paths.colour.push_back(static_cast<unsigned char>(i % kFillColours));
+    }
+}
+
+IntPtT Towards(const IntPtT& c, int r, double a) {
+    return {c.x + static_cast<int>(std::lround(r * std::cos(a))),
+            c.y + static_cast<int>(std::lround(r * std::sin(a)))};
+}
+
+void MakeCircles(Scene& s, Random& rnd, double scale) {
+    s.edge = {20, 60, 190};
+    s.line = {200, 30, 30};
+    const long circles = Scaled(50000, scale);
+    const long arcs = Scaled(20000, scale);
+    for (long i = 0; i < circles; ++i) s.circles.push_back({Inside(rnd, s), rnd.Between(2, 150)});
+    for (long i = 0; i < arcs; ++i) {
+        const IntPtT c = Inside(rnd, s);
+        const int r = rnd.Between(5, 150);
+        s.arcs.push_back({c, r, Towards(c, r, rnd.Unit() * 2 * kPi),
+                          Towards(c, r, rnd.Unit() * 2 * kPi)});
+    }
+}
+
+// Printable ASCII, parentheses and backslashes included.
+void MakeText(Scene& s, Random& rnd, double scale) {
+    const long count = Scaled(20000, scale);
+    for (long i = 0; i < count; ++i) {
+        TextItem t;
+        t.position = Inside(rnd, s);
+        t.height = rnd.Between(10, 14);
+        t.angle = rnd.Between(0, 1) ? kQuarterTurn : 0.0;
+        const int length = rnd.Between(8, 20);
+        for (int k = 0; k < length; ++k) {
+            const char c = static_cast<char>(rnd.Between(32, 126));
+            t.ascii.push_back(c);
+            t.wide.push_back(static_cast<unsigned short>(c));
+        }
+        t.wide.push_back(0);
+        s.texts.push_back(std::move(t));
+    }
+}
+
+int ImageSide(int full, double scale) {
+    return std::max(1, static_cast<int>(std::lround(full * std::sqrt(scale))));
+}
+
+// Smooth ramps with a little noise, as a photograph or a shaded map has them.
+void MakeImage32(Scene& s, Random& rnd, double scale) {
+    const int side = ImageSide(2000, scale);
+    s.image.reset(new CImg32(side, side));
+    s.imageCorner = {1000, 500};
+    unsigned char* p = s.image->peekData();
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x, p += 4) {
+            const int noise = static_cast<int>(rnd.Next() & 15) - 8;
+            p[0] = static_cast<unsigned char>(Clamp(x * 255 / side + noise, 0, 255));
+            p[1] = static_cast<unsigned char>(Clamp(y * 255 / side + noise, 0, 255));
+            p[2] = static_cast<unsigned char>(Clamp(((x ^ y) & 255) + noise, 0, 255));
+            p[3] = 255;
+        }
+    }
+}
+
+// About 2 % of the 64 x 64 tiles hold a filled disc; the rest is blank.
+void MakeBitmap(Scene& s, Random& rnd, double scale) {
+    const int side = ImageSide(4000, scale);
+    const int kTile = 64;
+    s.bitmap.reset(new CImg1(side, side));
+    s.imageCorner = {0, 0};
+    s.line = {20, 60, 190};
+    unsigned char* bits = s.bitmap->peekData();
+    const int rowBytes = s.bitmap->GetBytesPerRow();
+    for (int ty = 0; ty < side; ty += kTile) {
+        for (int tx = 0; tx < side; tx += kTile) {
+            if (rnd.Unit() >= 0.02) continue;
+            const int r = rnd.Between(6, 24);
+            const int cx = tx + rnd.Between(r, kTile - 1 - r);
+            const int cy = ty + rnd.Between(r, kTile - 1 - r);
+            for (int y = std::max(0, cy - r); y <= std::min(side - 1, cy + r); ++y) {
+                for (int x = std::max(0, cx - r); x <= std::min(side - 1, cx + r); ++x) {
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r) continue;
+                    bits[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+long Scene::Calls() const {
+    switch (kind) {
+    case SceneKind::Lines:
+    case SceneKind::Polygons: return static_cast<long>(paths.sizes.size());
+    case SceneKind::Circles: return static_cast<long>(circles.size() + arcs.size());
+    case SceneKind::Text: return static_cast<long>(texts.size());
+    default: return 1;
+    }
+}
+
+IntRectT Scene::ImageTarget() const {
+    const int w = image ? image->GetWidth() : bitmap ? bitmap->GetWidth() : 0;
+    const int h = image ? image->GetHeight() : bitmap ? bitmap->GetHeight() : 0;
+    const int x0 = imageCorner.x, y0 = imageCorner.y;
+    const int x1 = x0 + w - 1, y1 = y0 + h - 1;
+    return IntRectT{{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}};
+}
+
+const std::vector<SceneSpec>& SceneSpecs() {
+    static const std::vector<SceneSpec> specs = {
+        {"lines", SceneKind::Lines, 0},           {"polygons", SceneKind::Polygons, 0},
+        {"circles", SceneKind::Circles, 0},       {"text", SceneKind::Text, 0},
+        {"image32", SceneKind::Image32, 0},       {"bitmap", SceneKind::Bitmap, 0},
+        {"lines-50k", SceneKind::Lines, 50000}, {"lines-400k", SceneKind::Lines, 400000}};
+    return specs;
+}
+
+const SceneSpec* FindScene(const std::string& name) {
+    for (const SceneSpec& spec : SceneSpecs())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+Scene MakeScene(const SceneSpec& spec, double scale) {
+    Scene s;
+    s.kind = spec.kind;
+    s.name = spec.name;
+    Random rnd(kSeed + static_cast<std::uint64_t>(spec.kind));
+    switch (spec.kind) {
+    case SceneKind::Lines:
+        MakeLines(s, rnd, Scaled(spec.polylines > 0 ? spec.polylines : 200000, scale));
+        break;
+    case SceneKind::Polygons: MakePolygons(s, rnd, Scaled(50000, scale)); break;
+    case SceneKind::Circles: MakeCircles(s, rnd, scale); break;
+    case SceneKind::Text: MakeText(s, rnd, scale); break;
+    case SceneKind::Image32: MakeImage32(s, rnd, scale); break;
+    case SceneKind::Bitmap: MakeBitmap(s, rnd, scale); break;
+    }
+    return s;
+}
+
+} // namespace bench
