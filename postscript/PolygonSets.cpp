@@ -32,10 +32,10 @@ void TraceInteriors(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* fla
     if (!newPolygon) out.Text("closepath\n");
 }
 
-// Each run of visible edges as one stroked path; hidden edges are skipped by
-// a move. A visible closing edge is an explicit line back to the first point,
-// followed by the first edge once more when that is visible, so the corner
-// joins like any other.
+// Each run of visible edges as one stroked path; hidden edges (and edges with
+// an unknown flag) are skipped by a move. A visible closing edge is an
+// explicit line back to the first point, followed by the first edge once more
+// when that is visible, so the corner joins like any other.
 void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
     bool newPolygon = true;
     bool pending = false; // a drawn segment not yet stroked
@@ -45,11 +45,13 @@ void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, 
             out.MoveTo(points[i].x, points[i].y);
             first = i;
             newPolygon = false;
-        } else if (flags[i - 1] == kHidden) {
-            out.MoveTo(points[i].x, points[i].y);
         } else if (flags[i - 1] == kVisible) {
             out.LineTo(points[i].x, points[i].y);
             pending = true;
+        } else {
+            // A hidden edge, or an unknown flag that ended the stroke: the
+            // point is reached by a move, so the path has a current point.
+            out.MoveTo(points[i].x, points[i].y);
         }
 
         const int flag = flags[i];
