@@ -44,7 +44,10 @@ SummaryReporter::SummaryReporter()
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
-        if (run.error_occurred) continue;
+        if (run.error_occurred) {
+            failed_ = true;
+            continue;
+        }
         const bool median = run.run_type == Run::RT_Aggregate;
         if (median && run.aggregate_name != "median") continue;
         const std::string& name = run.run_name.function_name;

@@ -18,6 +18,8 @@ public:
     SummaryReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
+    // Whether a peer failed to write a scene.
+    bool Failed() const { return failed_; }
 
 private:
     struct Result {
@@ -34,6 +36,7 @@ private:
 
     std::map<std::string, Result> results_; // by "scene/peer"
     std::vector<std::string> order_;
+    bool failed_ = false;
 };
 
 } // namespace bench
