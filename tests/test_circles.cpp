@@ -1,0 +1,345 @@
+// Circles, circular arcs and closed circular arcs: their exact lines, the
+// attribute sets they take, angles from points, and rendered fills.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "support/Ghostscript.h"
+#include "support/Harness.h"
+
+namespace {
+
+ColorValue kRed(255, 0, 0);
+ColorValue kGreen(0, 255, 0);
+ColorValue kBlue(0, 0, 255);
+
+const char* const kRedLine = "1.000000 0.000000 0.000000 setrgbcolor\n";
+const char* const kBlackLine = "0.000000 0.000000 0.000000 setrgbcolor\n";
+
+class Circles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.Open();
+        // A solid interior and round joins: every attribute in force is current.
+        h.gc.fill->SetStyle(DrwFST_Solid);
+        h.gc.edge->SetJoin(DrwLJT_Round);
+        h.gc.line->SetJoin(DrwLJT_Round);
+        h.Apply();
+        h.Take();
+    }
+    void FillStyle(DrwFST style) {
+        h.gc.fill->SetStyle(style);
+        h.Apply();
+        h.Take();
+    }
+    Harness h;
+};
+
+// ---- Circle and FilledCircle ----
+
+TEST_F(Circles, CircleStrokesTheWholeCircleBetweenComments) {
+    IntPtT center{100, 200};
+    h.device->Circle(&center, 50);
+    EXPECT_EQ(h.Take(),
+              "\n"
+              "% Circle start:\n"
+              "100 200 50 0 .001 arcn\n"
+              "closepath\n"
+              "S\n"
+              "\n"
+              "% Circle end\n");
+}
+
+TEST_F(Circles, CircleTakesTheEdgeSetButNotTheJoin) {
+    h.gc.edge->SetColor(&kRed);
+    h.gc.edge->SetWidth(3);
+    h.gc.edge->SetType(DrwLST_Phantom);
+    h.gc.edge->SetJoin(DrwLJT_Bevel);
+    h.gc.line->SetWidth(9);
+    h.gc.fill->SetColor(&kBlue); // the last colour, written by the context itself
+    h.Apply();
+    h.Take();
+    IntPtT center{-5, 0};
+    h.device->Circle(&center, 0);
+    EXPECT_EQ(h.Take(), std::string(kRedLine) +
+                            "3.000 setlinewidth\n"
+                            "[120 50 20 50 20 50] 0 setdash\n"
+                            "\n% Circle start:\n-5 0 0 0 .001 arcn\nclosepath\nS\n\n% Circle end\n");
+}
+
+TEST_F(Circles, FilledCirclePaintsTheInteriorThenAlwaysStrokesTheOutline) {
+    const IntPtT center{100, 200};
+    h.device->FilledCircle(center, 50);
+    EXPECT_EQ(h.Take(),
+              "100 200 50 0 .001 arcn\neofill\nnewpath\n"
+              "100 200 50 0 .001 arcn\nclosepath\nS\n");
+
+    FillStyle(DrwFST_None);
+    h.device->FilledCircle(center, 50);
+    EXPECT_EQ(h.Take(), "100 200 50 0 .001 arcn\nclosepath\nS\n");
+
+    // An invisible edge type does not hide a circle's outline.
+    h.gc.edge->SetType(DrwLST_Invisible);
+    h.gc.edge->SetWidth(2);
+    h.Apply();
+    h.device->FilledCircle(center, 50);
+    EXPECT_EQ(h.Take(), "2.000 setlinewidth\n100 200 50 0 .001 arcn\nclosepath\nS\n");
+}
+
+TEST_F(Circles, FilledCircleColoursTheInteriorThenTheEdge) {
+    h.gc.fill->SetColor(&kGreen);
+    h.gc.edge->SetColor(&kRed);
+    h.gc.edge->SetJoin(DrwLJT_Bevel); // a circle leaves the join alone
+    h.Apply();
+    h.device->FilledCircle(IntPtT{0, 0}, 7); // leaves the edge colour in force
+    h.Take();
+    h.device->FilledCircle(IntPtT{0, 0}, 7);
+    EXPECT_EQ(h.Take(),
+              "0.000000 1.000000 0.000000 setrgbcolor\n"
+              "0 0 7 0 .001 arcn\neofill\nnewpath\n" +
+                  std::string(kRedLine) + "0 0 7 0 .001 arcn\nclosepath\nS\n");
+}
+
+// ---- Arc ----
+
+std::string ArcLine(const char* format, double a, double b) {
+    char line[1024];
+    std::snprintf(line, sizeof line, format, a, b);
+    return line;
+}
+
+TEST_F(Circles, ArcWritesItsAnglesAsTheyCome) {
+    struct Case {
+        double start, end;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {0, 90, "10 20 30 0.000000 90.000000 arc\nS\n"},
+        {-45.5, 400, "10 20 30 -45.500000 400.000000 arc\nS\n"},
+        {720.25, -0.0000004, "10 20 30 720.250000 -0.000000 arc\nS\n"},
+    };
+    IntPtT center{10, 20};
+    for (const Case& c : cases) {
+        h.device->Arc(&center, 30, c.start, c.end);
+        EXPECT_EQ(h.Take(), c.lines);
+    }
+    // Far longer than a command line: written whole, not cut.
+    h.device->Arc(&center, 30, 1e300, -1e300);
+    const std::string huge = h.Take();
+    EXPECT_EQ(huge, "10 20 30 " + ArcLine("%f %f", 1e300, -1e300) + " arc\nS\n");
+    EXPECT_GT(huge.size(), 600u);
+}
+
+TEST_F(Circles, ArcTakesTheLineSetButNotTheJoin) {
+    h.gc.line->SetColor(&kRed);
+    h.gc.line->SetWidth(4);
+    h.gc.line->SetType(DrwLST_Dotted);
+    h.gc.line->SetJoin(DrwLJT_Bevel);
+    h.gc.edge->SetWidth(8);
+    h.Apply();
+    EXPECT_EQ(h.Take(), kRedLine);
+    IntPtT center{0, 0};
+    h.device->Arc(&center, 5, 0, 180);
+    EXPECT_EQ(h.Take(), "4.000 setlinewidth\n[20 60] 0 setdash\n0 0 5 0.000000 180.000000 arc\nS\n");
+}
+
+TEST_F(Circles, ArcWithAnAngleThatIsNotFiniteWritesNothing) {
+    h.gc.line->SetWidth(4); // pending, and not written either
+    h.Apply();
+    IntPtT center{0, 0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    h.device->Arc(&center, 5, nan, 90);
+    h.device->Arc(&center, 5, 0, nan);
+    h.device->Arc(&center, 5, inf, 90);
+    h.device->Arc(&center, 5, 0, -inf);
+    h.device->Arc(nullptr, 5, 0, 90);
+    EXPECT_EQ(h.Take(), "");
+}
+
+// ---- CircularArc ----
+
+TEST_F(Circles, CircularArcTakesItsAnglesFromTheDirectionsOfTwoPoints) {
+    struct Case {
+        IntPtT start, end;
+        const char* angles;
+    };
+    // Centre (100, 100), radius 50; the points need not lie on the circle.
+    const Case cases[] = {
+        {{150, 100}, {100, 150}, "0.000000 90.000000"},
+        {{50, 100}, {100, 50}, "180.000000 -90.000000"},
+        {{0, 0}, {300, 300}, "-135.000000 45.000000"},
+        {{100, 100}, {100, 100}, "0.000000 0.000000"}, // a point on the centre
+        {{101, 101}, {1000, 1000}, "45.000000 45.000000"},
+        {{200, 100}, {150, 100}, "0.000000 0.000000"},
+    };
+    const IntPtT center{100, 100};
+    for (const Case& c : cases) {
+        h.device->CircularArc(center, 50, c.start, c.end);
+        EXPECT_EQ(h.Take(), std::string("100 100 50 ") + c.angles + " arc\nS\n");
+    }
+}
+
+TEST_F(Circles, CircularArcWithPointsAtTheEndsOfTheIntRange) {
+    // The differences overflow an int; the directions are still exact.
+    const IntPtT center{INT_MIN, INT_MAX};
+    h.device->CircularArc(center, INT_MAX, IntPtT{INT_MAX, INT_MAX}, IntPtT{INT_MIN, INT_MIN});
+    EXPECT_EQ(h.Take(), "-2147483648 2147483647 2147483647 0.000000 -90.000000 arc\nS\n");
+}
+
+// ---- ArcClose ----
+
+TEST_F(Circles, ChordPaintsTheSegmentThenTracesChordAndArc) {
+    h.device->ArcClose(IntPtT{0, 0}, 100, IntPtT{100, 0}, IntPtT{50, 50}, DrwArcCT_Chord);
+    EXPECT_EQ(h.Take(),
+              "0 0 100 0.000000 45.000000 arc\n"
+              "closepath\n"
+              "eofill\n"
+              "newpath\n"
+              "70.710678 70.710678 M\n"
+              "100.000000 0.000000 L\n"
+              "0 0 100 0.000000 45.000000 arc\n"
+              "100.000000 0.000000 L\n"
+              "S\n"
+              "newpath\n");
+}
+
+TEST_F(Circles, PieRunsThroughTheCentreInsideAndOnTheOutline) {
+    h.device->ArcClose(IntPtT{200, 300}, 100, IntPtT{300, 300}, IntPtT{200, 450}, DrwArcCT_Pie);
+    EXPECT_EQ(h.Take(),
+              "200 300 100 0.000000 90.000000 arc\n"
+              "200 300 L\n"
+              "closepath\neofill\nnewpath\n"
+              "200.000000 400.000000 M\n"
+              "200 300 L\n"
+              "300.000000 300.000000 L\n"
+              "200 300 100 0.000000 90.000000 arc\n"
+              "200 300 L\n"
+              "S\n"
+              "newpath\n");
+}
+
+TEST_F(Circles, OpenArcFillsToItsChordButStrokesOnlyTheArc) {
+    h.device->ArcClose(IntPtT{0, 0}, 10, IntPtT{-10, 0}, IntPtT{0, -10}, DrwArcCT_Open);
+    EXPECT_EQ(h.Take(),
+              "0 0 10 180.000000 -90.000000 arc\nclosepath\neofill\nnewpath\n"
+              "0 0 10 180.000000 -90.000000 arc\nS\n");
+}
+
+TEST_F(Circles, ClosedArcAttributesAndWhatTheyLeaveOut) {
+    // Hollow: only the outline, after the edge colour, width, dash and join.
+    FillStyle(DrwFST_Hollow);
+    h.gc.edge->SetColor(&kRed);
+    h.gc.edge->SetWidth(2);
+    h.gc.edge->SetType(DrwLST_Dashed);
+    h.gc.edge->SetJoin(DrwLJT_Bevel);
+    h.gc.fill->SetColor(&kGreen);
+    h.Apply();
+    h.Take();
+    h.device->ArcClose(IntPtT{0, 0}, 10, IntPtT{10, 0}, IntPtT{0, 10}, DrwArcCT_Open);
+    EXPECT_EQ(h.Take(), std::string(kRedLine) +
+                            "2.000 setlinewidth\n[110 50] 0 setdash\n2 setlinejoin\n"
+                            "0 0 10 0.000000 90.000000 arc\nS\n");
+
+    // An invisible edge: the interior and the edge attributes, no outline.
+    FillStyle(DrwFST_Solid);
+    h.gc.edge->SetType(DrwLST_Invisible);
+    h.gc.edge->SetJoin(DrwLJT_Mitre);
+    h.Apply();
+    h.device->ArcClose(IntPtT{0, 0}, 10, IntPtT{10, 0}, IntPtT{0, 10}, DrwArcCT_Pie);
+    EXPECT_EQ(h.Take(),
+              "0.000000 1.000000 0.000000 setrgbcolor\n"
+              "0 0 10 0.000000 90.000000 arc\n0 0 L\nclosepath\neofill\nnewpath\n" +
+                  std::string(kRedLine) + "0 setlinejoin\n");
+}
+
+TEST_F(Circles, FullCloseIsExactlyTheFilledCircle) {
+    h.gc.fill->SetColor(&kGreen);
+    h.gc.edge->SetType(DrwLST_Invisible);
+    h.Apply();
+    h.device->FilledCircle(IntPtT{40, 50}, 30); // leaves the edge colour in force
+    h.Take();
+    h.device->FilledCircle(IntPtT{40, 50}, 30);
+    const std::string circle = h.Take();
+    h.device->ArcClose(IntPtT{40, 50}, 30, IntPtT{1, 2}, IntPtT{3, 4}, DrwArcCT_Full);
+    EXPECT_EQ(h.Take(), circle);
+    EXPECT_NE(circle.find("closepath\nS\n"), std::string::npos);
+}
+
+TEST_F(Circles, AnUnknownCloseTypeWritesNothing) {
+    h.gc.edge->SetWidth(5);
+    h.Apply();
+    h.Take();
+    for (int type : {-1, 4, 100})
+        h.device->ArcClose(IntPtT{0, 0}, 10, IntPtT{10, 0}, IntPtT{0, 10},
+                           static_cast<DrwArcCT>(type));
+    EXPECT_EQ(h.Take(), "");
+}
+
+TEST_F(Circles, ClosedArcsAtTheEndsOfTheIntRangeStayFinite) {
+    h.device->ArcClose(IntPtT{INT_MAX, INT_MIN}, INT_MAX, IntPtT{INT_MIN, INT_MIN},
+                       IntPtT{INT_MAX, INT_MAX}, DrwArcCT_Chord);
+    const std::string text = h.Take();
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_NE(text.find("2147483647 -2147483648 2147483647 180.000000 90.000000 arc\n"),
+              std::string::npos)
+        << text;
+}
+
+// ---- Rendered ----
+
+class CirclesRendered : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
+        h.Open();
+        h.gc.fill->SetStyle(DrwFST_Solid);
+        h.gc.fill->SetColor(&kRed);
+        h.Apply();
+    }
+    Picture Render() {
+        Picture picture;
+        EXPECT_EQ(h.Close(), 1);
+        EXPECT_TRUE(RenderDocument(h.Document(), 72, &picture));
+        return picture;
+    }
+    Harness h;
+};
+
+const Rgb8 kWhite8{255, 255, 255};
+const Rgb8 kRed8{255, 0, 0};
+const Rgb8 kBlue8{0, 0, 255};
+
+TEST_F(CirclesRendered, AFilledCircleIsPaintedInsideItsRadiusOnly) {
+    REQUIRE_GHOSTSCRIPT();
+    h.device->FilledCircle(IntPtT{200, 200}, 100);
+    const Picture p = Render();
+    EXPECT_TRUE(NearColour(p.AtPoint(200, 200), kRed8)) << p.AtPoint(200, 200);
+    EXPECT_TRUE(NearColour(p.AtPoint(200, 290), kRed8)) << p.AtPoint(200, 290);
+    EXPECT_TRUE(NearColour(p.AtPoint(280, 280), kWhite8)) << p.AtPoint(280, 280); // corner
+    EXPECT_TRUE(NearColour(p.AtPoint(320, 200), kWhite8)) << p.AtPoint(320, 200);
+}
+
+TEST_F(CirclesRendered, APieFillsItsQuarterAndArcsStrokeWhereTheyGo) {
+    REQUIRE_GHOSTSCRIPT();
+    h.device->ArcClose(IntPtT{200, 200}, 100, IntPtT{300, 200}, IntPtT{200, 300}, DrwArcCT_Pie);
+    h.gc.line->SetColor(&kBlue);
+    h.gc.line->SetWidth(8);
+    h.Apply();
+    IntPtT center{450, 200};
+    h.device->Arc(&center, 50, 90, 180); // the upper left quarter
+    const Picture p = Render();
+    EXPECT_TRUE(NearColour(p.AtPoint(240, 240), kRed8)) << p.AtPoint(240, 240);
+    EXPECT_TRUE(NearColour(p.AtPoint(160, 240), kWhite8)) << p.AtPoint(160, 240);
+    EXPECT_TRUE(NearColour(p.AtPoint(240, 160), kWhite8)) << p.AtPoint(240, 160);
+    EXPECT_TRUE(NearColour(p.AtPoint(450 - 35.4, 200 + 35.4), kBlue8));
+    EXPECT_TRUE(NearColour(p.AtPoint(450 + 35.4, 200 + 35.4), kWhite8));
+    EXPECT_TRUE(NearColour(p.AtPoint(450 - 35.4, 200 - 35.4), kWhite8));
+}
+
+} // namespace
