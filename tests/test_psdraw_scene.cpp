@@ -1,0 +1,215 @@
+// psdraw's scene language: what each line becomes, and the exact message
+// for each kind of fault.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "psdraw/SceneParser.h"
+#include "psdraw/ScenePlayer.h"
+
+namespace {
+struct GoodLine {
+    const char* line;
+    SceneOp op;
+    std::vector<int> values;
+};
+
+const GoodLine kGoodLines[] = {
+    {"line-color 255 128 0", SceneOp::LineColor, {255, 128, 0}},
+    {"LINE-TYPE Dashed", SceneOp::LineType, {1}},
+    {"line-type 13", SceneOp::LineType, {13}},
+    {"edge-type invisible", SceneOp::EdgeType, {99}},
+    {"line-join bevel", SceneOp::LineJoin, {4}},
+    {"edge-join mitre", SceneOp::EdgeJoin, {0}},
+    {"edge-visible off", SceneOp::EdgeVisible, {0}},
+    {"line-width 3", SceneOp::LineWidth, {3}},
+    {"fill-style hatch", SceneOp::FillStyle, {3}},
+    {"hatch-style diagonal-cross", SceneOp::HatchStyle, {6}},
+    {"marker-color 1 2 3", SceneOp::MarkerColor, {1, 2, 3}},
+    {"polyline 0 0 +10 -10", SceneOp::Polyline, {0, 0, 10, -10}},
+    {"fill-polygon 0 0 10 0 5 5", SceneOp::FillPolygon, {0, 0, 10, 0, 5, 5}},
+    {"polygon-set 0 0 1 100 0 1 50 80 3", SceneOp::PolygonSet, {0, 0, 1, 100, 0, 1, 50, 80, 3}},
+    {"filled-circle -1000000 1000000 0", SceneOp::FilledCircle, {-1000000, 1000000, 0}},
+    {"arc-close 0 0 100 100 0 50 50 pie", SceneOp::ArcClose, {0, 0, 100, 100, 0, 50, 50, 2}},
+    {"elliptical-arc-close 0 0 10 0 0 5 3 3 0 -7 chord", SceneOp::EllipticalArcClose,
+     {0, 0, 10, 0, 0, 5, 3, 3, 0, -7, 1}},
+    {"clip 10 20 110 220   # a trailing comment", SceneOp::Clip, {10, 20, 110, 220}},
+    {"erase 0 0 50 30", SceneOp::Erase, {0, 0, 50, 30}},
+    {"level-start", SceneOp::LevelStart, {}},
+    {"level-start 7", SceneOp::LevelStart, {7}},
+};
+
+Scene Parse(const std::string& text) {
+    Scene scene;
+    std::string error;
+    EXPECT_TRUE(ParseScene(text, "scene.txt", &scene, &error)) << text << "\n" << error;
+    return scene;
+}
+
+std::string ParseError(const std::string& text) {
+    Scene scene;
+    std::string error;
+    EXPECT_FALSE(ParseScene(text, "scene.txt", &scene, &error)) << text;
+    return error;
+}
+} // namespace
+
+TEST(SceneParse, EachLineBecomesItsCommandWithNamesTurnedIntoValues) {
+    for (const GoodLine& good : kGoodLines) {
+        const Scene scene = Parse(good.line);
+        ASSERT_EQ(scene.commands.size(), 1u) << good.line;
+        EXPECT_EQ(scene.commands[0].op, good.op) << good.line;
+        EXPECT_EQ(scene.commands[0].values, good.values) << good.line;
+        EXPECT_EQ(scene.commands[0].line, 1) << good.line;
+    }
+}
+
+TEST(SceneParse, AnglesTextAndFileNamesKeepWhatWasWritten) {
+    const Scene scene = Parse("arc 0 0 10 -45.5 1e2\n"
+                              "text 10 20 12 -90 \"a\\\"b\\\\ \xC3\xA9\"\n"
+                              "image 5 6 0 0 \"my image.png\"\n"
+                              "image 5 6 10 20 logo.png\n");
+    ASSERT_EQ(scene.commands.size(), 4u);
+    EXPECT_EQ(scene.commands[0].startAngle, -45.5);
+    EXPECT_EQ(scene.commands[0].endAngle, 100.0);
+    EXPECT_EQ(scene.commands[1].values, (std::vector<int>{10, 20, 12, -90}));
+    EXPECT_EQ(scene.commands[1].text,
+              (std::vector<unsigned short>{'a', '"', 'b', '\\', ' ', 0xE9, 0}));
+    EXPECT_EQ(scene.commands[2].path, "my image.png");
+    EXPECT_EQ(scene.commands[2].values, (std::vector<int>{5, 6, 0, 0}));
+    EXPECT_EQ(scene.commands[3].path, "logo.png");
+}
+
+TEST(SceneParse, ProfileCommandsSetTheDocumentAndDefaultsStandForTheRest) {
+    const SceneProfile defaults = Parse("circle 1 1 1").profile;
+    EXPECT_EQ(defaults.paperType, 5);
+    EXPECT_EQ(defaults.widthPixels, 800);
+    EXPECT_EQ(defaults.heightPixels, 600);
+    EXPECT_EQ(defaults.mmPerPixel, 0.25);
+
+    const SceneProfile set =
+        Parse("paper 8.5 11 in\nwindow 1000 500\norigin -10 20\nmm-per-pixel 0.1\n").profile;
+    EXPECT_EQ(set.paperType, -1);
+    EXPECT_EQ(set.paperWidth, 8.5);
+    EXPECT_EQ(set.paperHeight, 11.0);
+    EXPECT_EQ(set.mmPerUnit, 25.4);
+    EXPECT_EQ(set.widthPixels, 1000);
+    EXPECT_EQ(set.heightPixels, 500);
+    EXPECT_EQ(set.originX, -10);
+    EXPECT_EQ(set.originY, 20);
+    EXPECT_EQ(set.mmPerPixel, 0.1);
+    EXPECT_EQ(Parse("paper A3").profile.paperType, 6);
+    EXPECT_EQ(Parse("paper letter").profile.paperType, 0);
+}
+
+TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
+    struct BadLine {
+        const char* text;
+        const char* message;
+    };
+    const BadLine cases[] = {
+        {"polyine 10 10 20 20", "scene.txt:1: unknown command 'polyine'"},
+        {"circle 10 20", "scene.txt:1: circle needs 3 numbers, got 2"},
+        {"circle 10 20 ten", "scene.txt:1: circle: r must be a whole number, got 'ten'"},
+        {"circle 10 20 2.5", "scene.txt:1: circle: r must be a whole number, got '2.5'"},
+        {"circle 10 20 -5", "scene.txt:1: circle: r must be 0 to 1000000, got -5"},
+        {"circle 99999999999999999999 0 1",
+         "scene.txt:1: circle: cx must be -1000000 to 1000000, got 99999999999999999999"},
+        {"polyline 1 2 3", "scene.txt:1: polyline needs x y pairs, got 3 numbers"},
+        {"polyline 1 2", "scene.txt:1: polyline needs at least 2 points, got 1"},
+        {"filled-polygon 0 0 1 1", "scene.txt:1: filled-polygon needs at least 3 points, got 2"},
+        {"polygon-set 0 0 1 10 0 1 10 10",
+         "scene.txt:1: polygon-set needs x y flag triples, got 8 numbers"},
+        {"polygon-set 0 0 1 10 0 1 10 10 4", "scene.txt:1: polygon-set: flag must be 0 to 3, got 4"},
+        {"line-color 255 0 256", "scene.txt:1: line-color: b must be 0 to 255, got 256"},
+        {"line-width 20000", "scene.txt:1: line-width: width must be 0 to 10000, got 20000"},
+        {"line-type dahsed",
+         "scene.txt:1: line-type: 'dahsed' is not a line type (solid, dashed, phantom, "
+         "centerline, dotted, invisible or 0 to 99)"},
+        {"edge-join 5", "scene.txt:1: edge-join: '5' is not a join (mitre, round, bevel or 0 to 4)"},
+        {"edge-visible maybe", "scene.txt:1: edge-visible: 'maybe' is not on or off"},
+        {"arc 0 0 10 0 nan", "scene.txt:1: arc: end must be a finite number, got nan"},
+        {"arc 0 0 10 -inf 0", "scene.txt:1: arc: start must be a finite number, got -inf"},
+        {"arc 0 0 10 0 4000",
+         "scene.txt:1: arc: end must be at least -3600 and at most 3600, got 4000"},
+        {"arc 0 0 10 0 1e999",
+         "scene.txt:1: arc: end must be at least -3600 and at most 3600, got 1e999"},
+        {"arc 0 0 10 0 1,5", "scene.txt:1: arc: end must be a number, got '1,5'"},
+        {"arc-close 0 0 10 10 0 0 10",
+         "scene.txt:1: arc-close needs 8 arguments (cx cy r sx sy ex ey close), got 7"},
+        {"arc-close 0 0 10 10 0 0 10 wedge",
+         "scene.txt:1: arc-close: 'wedge' is not a close type (open, chord, pie, full or 0 to 3)"},
+        {"ellipse 5 5 15 5 25 5",
+         "scene.txt:1: ellipse: the conjugate points lie on one line with the centre"},
+        {"text 10 10 12 0 hello", "scene.txt:1: text: the string must be in double quotes, got 'hello'"},
+        {"text 10 10 12 0 \"open", "scene.txt:1: unterminated string"},
+        {"text 10 10 12 0 \"a\\n\"", "scene.txt:1: unknown escape '\\n' in a string"},
+        {"text 10 10 12 0 \"a\"b", "scene.txt:1: a string must be followed by a space"},
+        {"circle 1 2 3\"x\"", "scene.txt:1: a string must start a word: '3\"'"},
+        {"text 10 10 12 0 \"\xC5\x81\xC3\xB3\"",
+         "scene.txt:1: text: character U+0141 cannot be shown (text takes U+0001 to U+00FF)"},
+        {"text 10 10 12 0 \"\xFF\"", "scene.txt:1: text: the string is not valid UTF-8"},
+        {"text 10 10 12 0 \"\xC0\xA1\"", "scene.txt:1: text: the string is not valid UTF-8"},
+        {"text 10 10 0 0 \"a\"", "scene.txt:1: text: height must be 1 to 100000, got 0"},
+        {"text 10 10 12 361 \"a\"", "scene.txt:1: text: angle must be -360 to 360, got 361"},
+        {"image 0 0 10 0 a.png",
+         "scene.txt:1: image: width and height must both be 0 (the image's own size) or both "
+         "above 0"},
+        {"image 0 0 20000 10 a.png", "scene.txt:1: image: width must be 0 to 16384, got 20000"},
+        {"image 0 0 1 1 \"\"", "scene.txt:1: image: the file name is empty"},
+        {"clip 0 0 10 10 5", "scene.txt:1: clip needs 4 numbers, got 5"},
+        {"unclip", "scene.txt:1: unclip without a clip"},
+        {"unclip 3", "scene.txt:1: unclip takes no arguments, got 1"},
+        {"level-end", "scene.txt:1: level-end without a level-start"},
+        {"level-start 1 2", "scene.txt:1: level-start takes at most 1 argument (n), got 2"},
+        {"paper a5",
+         "scene.txt:1: paper: 'a5' is not a paper (letter, tabloid, ansi-c, ansi-d, ansi-e, a4, "
+         "a3, a2, a1, a0)"},
+        {"paper 210 297", "scene.txt:1: paper needs a paper name or 3 arguments (width height "
+                          "unit), got 2"},
+        {"paper 210 297 furlong", "scene.txt:1: paper: 'furlong' is not a unit (mm, cm, in, pt)"},
+        {"paper 0 297 mm", "scene.txt:1: paper: width must be above 0 and at most 100000, got 0"},
+        {"window 0 600", "scene.txt:1: window: the width and height must be at least 1"},
+        {"origin 0 2000000", "scene.txt:1: origin: y must be -1000000 to 1000000, got 2000000"},
+        {"mm-per-pixel -1",
+         "scene.txt:1: mm-per-pixel: the pixel size must be above 0 and at most 100, got -1"},
+        {"circle 1 2 3\npaper a4", "scene.txt:2: paper must come before the first drawing command"},
+        {"clip 0 0 9 9\nunclip\nunclip", "scene.txt:3: unclip without a clip"},
+        {"# a header\r\n\r\ncircle 1 2 3 # fine\r\ncircle 1 2\r\n",
+         "scene.txt:4: circle needs 3 numbers, got 2"},
+    };
+    for (const BadLine& bad : cases) EXPECT_EQ(ParseError(bad.text), bad.message);
+}
+
+TEST(SceneParse, RealsReadTheSameUnderADecimalCommaLocale) {
+    // A decimal-comma locale: an installed one, or one made with localedef.
+    const std::string made = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/psdraw-locales";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") &&
+        std::system(("mkdir -p " + made + " && localedef -i de_DE -f UTF-8 " + made +
+                     "/de_DE.UTF-8 > /dev/null 2>&1").c_str()) == 0) {
+        setenv("LOCPATH", made.c_str(), 1);
+    }
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma can be had";
+    const Scene scene = Parse("mm-per-pixel 0.25\narc 0 0 10 22.5 1e1\n");
+    std::string error;
+    Scene bad;
+    const bool commaTaken = ParseScene("mm-per-pixel 0,25", "scene.txt", &bad, &error);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(scene.profile.mmPerPixel, 0.25);
+    EXPECT_EQ(scene.commands[0].startAngle, 22.5);
+    EXPECT_FALSE(commaTaken);
+    EXPECT_EQ(error, "scene.txt:1: mm-per-pixel: the pixel size must be a number, got '0,25'");
+}
+
+// The device turns text by whole degrees, truncating what it computes from
+// the run's radians: every whole degree must come back as itself.
+TEST(ScenePlay, TextAnglesComeBackAsTheWholeDegreesWritten) {
+    for (int degrees = -360; degrees <= 360; ++degrees)
+        EXPECT_EQ(std::trunc(TextAngleRadians(degrees) * 57.29577950560105), degrees) << degrees;
+}
