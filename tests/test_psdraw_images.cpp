@@ -1,0 +1,203 @@
+// psdraw's image files: PNG in each colour type, PBM plain and raw, the
+// bits that become ink, and the faults reported for broken or huge files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "psdraw/ImageFiles.h"
+#include "psdraw/SceneParser.h"
+#include "support/Harness.h"
+
+namespace {
+struct PngSpec {
+    int width;
+    int height;
+    int depth;
+    int colorType;
+    std::vector<std::vector<unsigned char>> rows; // samples as PNG packs them
+    std::vector<png_color> palette;
+    std::vector<unsigned char> alphas; // tRNS of a palette image
+};
+
+// Writes the PNG with libpng's own writer; false if libpng refused it.
+bool WritePng(const std::string& path, const PngSpec& spec) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows;
+    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    bool ok = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colorType,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (!spec.palette.empty())
+            png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+        if (!spec.alphas.empty())
+            png_set_tRNS(png, info, spec.alphas.data(), static_cast<int>(spec.alphas.size()),
+                         nullptr);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+void WriteText(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The image's bytes as it holds them.
+std::vector<unsigned char> Bytes(IImg* image) {
+    auto* base = dynamic_cast<CImgBase*>(image);
+    const unsigned char* data = base->peekData();
+    return std::vector<unsigned char>(
+        data, data + static_cast<size_t>(base->GetBytesPerRow()) * base->GetHeight());
+}
+
+std::unique_ptr<IImg> Read(const std::string& path) {
+    std::unique_ptr<IImg> image;
+    std::string error;
+    EXPECT_EQ(ReadImageFile(path, &image, &error), ImageStatus::Ok) << error;
+    return image;
+}
+} // namespace
+
+TEST(ImageFiles, ColourGreyAndPalettePngBecomeRgbPixelsOverWhite) {
+    struct Case {
+        const char* what;
+        PngSpec png;
+        std::vector<unsigned char> bytes; // red, green, blue, unused for each pixel
+    };
+    const Case cases[] = {
+        {"rgb", {2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 0, 0x10, 0x20, 0x30}}, {}, {}},
+         {255, 0, 0, 0, 0x10, 0x20, 0x30, 0}},
+        {"rgba: clear, opaque, half",
+         {3, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128}}, {}, {}},
+         {255, 255, 255, 0, 0, 0, 255, 0, 127, 127, 127, 0}},
+        {"grey", {2, 1, 8, PNG_COLOR_TYPE_GRAY, {{100, 255}}, {}, {}},
+         {100, 100, 100, 0, 255, 255, 255, 0}},
+        {"grey 16 bits", {1, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x80, 0x00}}, {}, {}},
+         {128, 128, 128, 0}},
+        {"palette, 2 bits, one entry clear",
+         {2, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x10}}, {{0, 0, 0}, {10, 20, 30}}, {0}},
+         {255, 255, 255, 0, 10, 20, 30, 0}},
+        {"two rows, top first", {1, 2, 8, PNG_COLOR_TYPE_GRAY, {{0}, {200}}, {}, {}},
+         {0, 0, 0, 0, 200, 200, 200, 0}},
+    };
+    TempPath path(".png");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WritePng(path.str(), c.png)) << c.what;
+        const std::unique_ptr<IImg> image = Read(path.str());
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(image->GetBitsPerPixel(), 32) << c.what;
+        EXPECT_EQ(image->GetMaxX(), c.png.width - 1) << c.what;
+        EXPECT_EQ(Bytes(image.get()), c.bytes) << c.what;
+    }
+}
+
+TEST(ImageFiles, BilevelPngAndPbmBecomeBitmapsWithDarkPixelsAsInkAndNoPadding) {
+    struct Case {
+        const char* what;
+        std::string pbm; // or, when empty, the PNG below
+        PngSpec png;
+        std::vector<unsigned char> bytes;
+    };
+    // Ten pixels a row: the second byte keeps its two leftmost bits only.
+    const Case cases[] = {
+        {"grey png: 0 is black", "",
+         {10, 1, 1, PNG_COLOR_TYPE_GRAY, {{0x0F, 0x40}}, {}, {}},
+         {0xF0, 0x80}},
+        {"palette png: white and dark red", "",
+         {10, 1, 1, PNG_COLOR_TYPE_PALETTE, {{0x81, 0xFF}}, {{255, 255, 255}, {120, 0, 0}}, {}},
+         {0x81, 0xC0}},
+        {"plain pbm with a comment",
+         "P1\n# made by hand\n10 2\n1000000001\n0 1 0 1 0 1 0 1 0 1\n",
+         {},
+         {0x80, 0x40, 0x55, 0x40}},
+        {"raw pbm with set padding bits", std::string("P4\n10 1\n\x81\xFF", 10), {}, {0x81, 0xC0}},
+    };
+    TempPath path(".img");
+    for (const Case& c : cases) {
+        if (c.pbm.empty()) ASSERT_TRUE(WritePng(path.str(), c.png)) << c.what;
+        else WriteText(path.str(), c.pbm);
+        const std::unique_ptr<IImg> image = Read(path.str());
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(image->GetBitsPerPixel(), 1) << c.what;
+        EXPECT_EQ(image->GetMaxX(), 9) << c.what;
+        EXPECT_EQ(Bytes(image.get()), c.bytes) << c.what;
+    }
+}
+
+TEST(ImageFiles, BrokenFilesAreUnreadableAndHugeOnesTooLarge) {
+    TempPath path(".img");
+    const std::vector<unsigned char> row(12, 7);
+    const PngSpec png{4, 4, 8, PNG_COLOR_TYPE_RGB, {row, row, row, row}, {}, {}};
+    ASSERT_TRUE(WritePng(path.str(), png));
+    const std::string whole = ReadFile(path.str());
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ImageStatus status;
+        const char* message; // null: any message
+    };
+    const Case cases[] = {
+        {"gif", "GIF89a....", ImageStatus::Unreadable, "not a PNG or PBM (P1, P4) file"},
+        {"empty", "", ImageStatus::Unreadable, "not a PNG or PBM (P1, P4) file"},
+        {"png cut short", whole.substr(0, whole.size() / 2), ImageStatus::Unreadable, nullptr},
+        {"pbm without size", "P4\n", ImageStatus::Unreadable, "the PBM header is malformed"},
+        {"pbm cut short", "P4 16 2\n\x01\x02", ImageStatus::Unreadable, "the PBM data ends early"},
+        {"pbm with a 2", "P1 2 1\n12", ImageStatus::Unreadable,
+         "the PBM data holds a character other than 0 and 1"},
+        {"pbm of 20000 x 20000", "P4 20000 20000\n", ImageStatus::TooLarge,
+         "the image is 20000 x 20000 pixels; at most 16384 a side and 16777216 in all are drawn"},
+        {"pbm of 16384 x 16384", "P4 16384 16384\n", ImageStatus::TooLarge, nullptr},
+        {"pbm with a 30-digit width", "P1 999999999999999999999999999999 1\n", ImageStatus::TooLarge,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        WriteText(path.str(), c.bytes);
+        std::unique_ptr<IImg> image;
+        std::string error;
+        EXPECT_EQ(ReadImageFile(path.str(), &image, &error), c.status) << c.what;
+        EXPECT_FALSE(image) << c.what;
+        if (c.message) EXPECT_EQ(error, c.message) << c.what;
+        else EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(ImageFiles, SceneImagesAreFoundBesideTheSceneAndFaultsNameTheLine) {
+    TempPath pbm(".pbm");
+    WriteText(pbm.str(), "P1 1 1 1");
+    const size_t slash = pbm.str().rfind('/');
+    const std::string folder = pbm.str().substr(0, slash);
+    const std::string file = pbm.str().substr(slash + 1);
+
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(ParseScene("# images\nimage 0 0 0 0 \"" + file + "\"\nimage 9 9 5 5 " + file,
+                           "scene.txt", &scene, &error));
+    ASSERT_EQ(LoadSceneImages(&scene, folder, &error), ImageStatus::Ok) << error;
+    ASSERT_TRUE(scene.commands[0].image);
+    EXPECT_EQ(scene.commands[0].image, scene.commands[1].image); // read once
+
+    ASSERT_TRUE(ParseScene("\n\nimage 0 0 0 0 missing.png", "scene.txt", &scene, &error));
+    EXPECT_EQ(LoadSceneImages(&scene, folder, &error), ImageStatus::Unreadable);
+    EXPECT_EQ(error, "scene.txt:3: cannot read image 'missing.png': No such file or directory");
+
+    WriteText(pbm.str(), "P4 17000 1\n");
+    ASSERT_TRUE(ParseScene("image 0 0 0 0 " + pbm.str(), "scene.txt", &scene, &error));
+    EXPECT_EQ(LoadSceneImages(&scene, "/elsewhere", &error), ImageStatus::TooLarge);
+    EXPECT_EQ(error, "scene.txt:1: image '" + pbm.str() +
+                         "': the image is 17000 x 1 pixels; at most 16384 a side and 16777216 "
+                         "in all are drawn");
+}
