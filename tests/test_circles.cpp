@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "support/Ghostscript.h"
 #include "support/Harness.h"
+#include "support/PageRender.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ ColorValue kGreen(0, 255, 0);
 ColorValue kBlue(0, 0, 255);
 
 const char* const kRedLine = "1.000000 0.000000 0.000000 setrgbcolor\n";
-const char* const kBlackLine = "0.000000 0.000000 0.000000 setrgbcolor\n";
 
 class Circles : public ::testing::Test {
 protected:
@@ -302,12 +301,6 @@ protected:
         h.gc.fill->SetColor(&kRed);
         h.Apply();
     }
-    Picture Render() {
-        Picture picture;
-        EXPECT_EQ(h.Close(), 1);
-        EXPECT_TRUE(RenderDocument(h.Document(), 72, &picture));
-        return picture;
-    }
     Harness h;
 };
 
@@ -318,7 +311,7 @@ const Rgb8 kBlue8{0, 0, 255};
 TEST_F(CirclesRendered, AFilledCircleIsPaintedInsideItsRadiusOnly) {
     REQUIRE_GHOSTSCRIPT();
     h.device->FilledCircle(IntPtT{200, 200}, 100);
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(NearColour(p.AtPoint(200, 200), kRed8)) << p.AtPoint(200, 200);
     EXPECT_TRUE(NearColour(p.AtPoint(200, 290), kRed8)) << p.AtPoint(200, 290);
     EXPECT_TRUE(NearColour(p.AtPoint(280, 280), kWhite8)) << p.AtPoint(280, 280); // corner
@@ -333,7 +326,7 @@ TEST_F(CirclesRendered, APieFillsItsQuarterAndArcsStrokeWhereTheyGo) {
     h.Apply();
     IntPtT center{450, 200};
     h.device->Arc(&center, 50, 90, 180); // the upper left quarter
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(NearColour(p.AtPoint(240, 240), kRed8)) << p.AtPoint(240, 240);
     EXPECT_TRUE(NearColour(p.AtPoint(160, 240), kWhite8)) << p.AtPoint(160, 240);
     EXPECT_TRUE(NearColour(p.AtPoint(240, 160), kWhite8)) << p.AtPoint(240, 160);

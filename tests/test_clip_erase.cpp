@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/Access.h"
-#include "support/Ghostscript.h"
 #include "support/Harness.h"
+#include "support/PageRender.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ ColorValue kRed(255, 0, 0);
 ColorValue kBlue(0, 0, 255);
 
 const char* const kRedLine = "1.000000 0.000000 0.000000 setrgbcolor\n";
-const char* const kBlackLine = "0.000000 0.000000 0.000000 setrgbcolor\n";
 const char* const kRestore = "%Restore previous clip rectangle\ngrestore\n";
 
 IntRectT Rect(int xa, int ya, int xb, int yb) {
@@ -257,12 +256,6 @@ protected:
         h.gc.line->SetColor(&kRed);
         h.Apply();
     }
-    Picture Render() {
-        Picture picture;
-        EXPECT_EQ(h.Close(), 1);
-        EXPECT_TRUE(RenderDocument(h.Document(), 72, &picture));
-        return picture;
-    }
     void Square(int x0, int y0, int x1, int y1) {
         IntPtT points[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         h.device->FillPolygon(points, 4);
@@ -284,7 +277,7 @@ TEST_F(ClipEraseRendered, AClipStopsLaterFillsOutsideItUntilItIsLifted) {
     h.Apply();
     Square(500, 100, 600, 200);
 
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(250), Pt(250)), kRed8)) << p.AtPoint(Pt(250), Pt(250));
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(120), Pt(280)), kRed8)) << p.AtPoint(Pt(120), Pt(280));
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(80), Pt(80)), kWhite8)) << p.AtPoint(Pt(80), Pt(80));
@@ -299,7 +292,7 @@ TEST_F(ClipEraseRendered, AnErasedAreaIsWhiteAndLaterFillsKeepTheirColour) {
     h.device->EraseArea(150, 150, 250, 250, 0);
     Square(400, 100, 500, 200); // red, although the erase left black in force
 
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(200), Pt(200)), kWhite8)) << p.AtPoint(Pt(200), Pt(200));
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(120), Pt(120)), kRed8)) << p.AtPoint(Pt(120), Pt(120));
     EXPECT_TRUE(NearColour(p.AtPoint(Pt(280), Pt(200)), kRed8)) << p.AtPoint(Pt(280), Pt(200));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Ghostscript.h"
 #include "support/Harness.h"
+#include "support/PageRender.h"
 #include "support/SameText.h"
 
 namespace {
@@ -38,6 +38,21 @@ protected:
         h.device->FilledPolygonSet(points.data(), edgeFlags.data(), static_cast<int>(points.size()));
         return h.Take();
     }
+    // A set of points and flags, and the lines of one pass that it gives.
+    struct FlagCase {
+        const char* what;
+        std::vector<IntPtT> points;
+        std::vector<int> flags;
+        const char* lines;
+    };
+    // Each case drawn alone: its lines between the pass's frame.
+    void ExpectEach(const std::vector<FlagCase>& cases, const std::string& head,
+                    const std::string& tail) {
+        for (const FlagCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(Draw(c.points, c.flags), head + c.lines + tail);
+        }
+    }
     Harness h;
 };
 
@@ -62,14 +77,8 @@ TEST_F(PolygonSets, SquareWithATriangularHole) {
 // The edge pass alone, flag by flag.
 TEST_F(PolygonSets, EdgePassStrokesEachRunOfVisibleEdges) {
     Passes(DrwFST_Hollow, 1);
-    struct Case {
-        const char* what;
-        std::vector<IntPtT> points;
-        std::vector<int> flags;
-        const char* edges;
-    };
     const std::vector<IntPtT> twoTriangles = {{0, 0}, {10, 0}, {5, 9}, {20, 0}, {30, 0}, {25, 9}};
-    const Case cases[] = {
+    ExpectEach({
         {"hidden first edge is neither drawn nor traced again", kSquare, {0, 1, 1, 3},
          "0 0 M\n100 0 M\n100 100 L\n0 100 L\n0 0 L\nS\n"},
         {"a hidden edge between two strokes, hidden closing edge", kSquare, {1, 0, 1, 2},
@@ -86,36 +95,20 @@ TEST_F(PolygonSets, EdgePassStrokesEachRunOfVisibleEdges) {
         // Visible edges of an unclosed last polygon are stroked, not dropped.
         {"the array ends the last polygon after visible edges", kSquare, {1, 1, 1, 1},
          "0 0 M\n100 0 L\n100 100 L\n0 100 L\nS\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Draw(c.points, c.flags),
-                  std::string(kEdgeComment) + c.edges + "newpath\n" + kEnd);
-    }
+    }, kEdgeComment, std::string("newpath\n") + kEnd);
 }
 
 // The fill pass alone: every polygon through all its points, each closed.
 TEST_F(PolygonSets, FillPassTracesEveryPolygonWhateverItsVisibility) {
     Passes(DrwFST_Solid, 0);
-    struct Case {
-        const char* what;
-        std::vector<IntPtT> points;
-        std::vector<int> flags;
-        const char* fill;
-    };
-    const Case cases[] = {
+    ExpectEach({
         {"hidden edges are filled too", kSquare, {0, 0, 0, 2},
          "0 0 M\n100 0 L\n100 100 L\n0 100 L\nclosepath\n"},
         {"the array ends the last polygon", kSquare, {1, 1, 3, 1},
          "0 0 M\n100 0 L\n100 100 L\nclosepath\n0 100 M\nclosepath\n"},
         {"an unknown flag skips the next point", kSquare, {1, 7, 1, 3},
          "0 0 M\n100 0 L\n0 100 L\nclosepath\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Draw(c.points, c.flags),
-                  std::string(kFillComment) + c.fill + "eofill\nnewpath\n" + kEnd);
-    }
+    }, kFillComment, std::string("eofill\nnewpath\n") + kEnd);
 }
 
 TEST_F(PolygonSets, PassesRunOnlyWhenAskedForAndTheEndCommentAlways) {
@@ -187,9 +180,7 @@ TEST(PolygonSetsRendered, TheHoleIsWhiteAndTheRingHasTheFillColour) {
                                DrwEdgeFT_CloseVisible, DrwEdgeFT_Visible, DrwEdgeFT_Visible,
                                DrwEdgeFT_Visible, DrwEdgeFT_CloseVisible};
     h.device->FilledPolygonSet(points, flags, 8);
-    ASSERT_EQ(h.Close(), 1);
-    Picture p;
-    ASSERT_TRUE(RenderDocument(h.Document(), 72, &p));
+    const Picture p = CloseAndRender(h);
     const Rgb8 red{255, 0, 0}, white{255, 255, 255};
     EXPECT_TRUE(NearColour(p.AtPoint(150, 150), red)) << p.AtPoint(150, 150);
     EXPECT_TRUE(NearColour(p.AtPoint(350, 250), red)) << p.AtPoint(350, 250);

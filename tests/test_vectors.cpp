@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/Ghostscript.h"
 #include "support/Harness.h"
+#include "support/PageRender.h"
 #include "support/SameText.h"
 
 namespace {
 
-ColorValue kBlack(0, 0, 0);
 ColorValue kRed(255, 0, 0);
 ColorValue kGreen(0, 255, 0);
 ColorValue kBlue(0, 0, 255);
@@ -333,12 +332,6 @@ protected:
         h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
         h.Open();
     }
-    Picture Render() {
-        Picture picture;
-        EXPECT_EQ(h.Close(), 1);
-        EXPECT_TRUE(RenderDocument(h.Document(), 72, &picture));
-        return picture;
-    }
     Harness h;
 };
 
@@ -362,7 +355,7 @@ TEST_F(VectorsRendered, AFilledPolygonIsPaintedWhereTheScalePutsIt) {
     IntPtT square[] = {{400, 100}, {500, 100}, {500, 200}, {400, 200}};
     h.device->FillPolygon(square, 4);
 
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(NearColour(p.AtPoint(120, 120), kRed8)) << p.AtPoint(120, 120);
     EXPECT_TRUE(NearColour(p.AtPoint(180, 180), kRed8)) << p.AtPoint(180, 180);
     EXPECT_TRUE(NearColour(p.AtPoint(250, 250), kWhite8)) << p.AtPoint(250, 250); // beyond the slope
@@ -383,7 +376,7 @@ TEST_F(VectorsRendered, AHatchedSquareShowsTheHatchColourAndWhite) {
     const IntPtT square[] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
     h.device->FilledPolygon(square, 4);
 
-    const Picture p = Render();
+    const Picture p = CloseAndRender(h);
     EXPECT_TRUE(p.AnyInBox(150, 150, 250, 250, kGreen8));
     EXPECT_TRUE(p.AnyInBox(150, 150, 250, 250, kWhite8));
     EXPECT_FALSE(p.AnyInBox(150, 150, 250, 250, Rgb8{0, 0, 0}, 60)); // no solid black fill
