@@ -27,9 +27,9 @@ constexpr int kLineBudget = 36;
 // low; the block on the stack serves when a large one cannot be had.
 constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
 constexpr std::size_t kSmallBlock = 16384;
-// The most one run of a line takes: a newline, the digits of a full line,
-// and the 4 bytes the wide stores reach beyond them.
-constexpr std::size_t kMaxRunBytes = 1 + 6 * (kLineBudget - 1) + 4;
+// The most one run of a line takes: a newline, the digits of the longest
+// line (pixels of 3 bytes), and the 4 bytes the wide stores reach beyond them.
+constexpr std::size_t kMaxRunBytes = 1 + 6 * ((kLineBudget - 1) / 3) + 4;
 
 // The six digits of a pixel's red, green and blue.
 inline void PutPixel(char* out, const unsigned char* p) {
