@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -43,11 +45,45 @@ std::string FindProgram(const std::string& name) {
     return std::string();
 }
 
+bool ReadBoundingBox(const std::string& eps, int box[4]) {
+    FILE* file = std::fopen(eps.c_str(), "rb");
+    if (!file) return false;
+    // The trailer states the box at the very end of the document.
+    char tail[4096];
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, size > static_cast<long>(sizeof tail) ? size - static_cast<long>(sizeof tail) : 0, SEEK_SET);
+    const size_t got = std::fread(tail, 1, sizeof tail - 1, file);
+    std::fclose(file);
+    tail[got] = '\0';
+    bool found = false;
+    for (const char* p = std::strstr(tail, "%%BoundingBox: "); p;
+         p = std::strstr(p + 1, "%%BoundingBox: "))
+        found = std::sscanf(p, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2],
+                            &box[3]) == 4 || found;
+    return found;
+}
+
 bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& png,
                    int dpi, std::string* error) {
-    std::vector<std::string> args = {gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
-                                     "-sDEVICE=png16m", "-r" + std::to_string(dpi),
-                                     "-sOutputFile=" + AsOutputName(png), AsInputName(eps)};
+    // The document asks for its whole sheet; the preview is cut to the
+    // bounding box instead: a page of the box's size, the box's lower left
+    // corner moved to the page's (the device's y runs downwards).
+    int box[4];
+    if (!ReadBoundingBox(eps, box)) {
+        *error = eps + " states no bounding box";
+        return false;
+    }
+    const long long width = std::max(1LL, static_cast<long long>(box[2]) - box[0]);
+    const long long height = std::max(1LL, static_cast<long long>(box[3]) - box[1]);
+    std::vector<std::string> args = {
+        gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFIXEDMEDIA",
+        "-dDEVICEWIDTHPOINTS=" + std::to_string(width),
+        "-dDEVICEHEIGHTPOINTS=" + std::to_string(height), "-sDEVICE=png16m",
+        "-r" + std::to_string(dpi), "-sOutputFile=" + AsOutputName(png), "-c",
+        "<</PageOffset [" + std::to_string(-static_cast<long long>(box[0])) + " " +
+            std::to_string(box[1]) + "]>> setpagedevice",
+        "-f", AsInputName(eps)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);

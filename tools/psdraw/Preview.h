@@ -7,6 +7,10 @@
 // The full name of an executable program found on PATH; empty when none.
 std::string FindProgram(const std::string& name);
 
+// The bounding box that the trailer of the EPS document at eps states:
+// llx, lly, urx, ury in points. False when it states none.
+bool ReadBoundingBox(const std::string& eps, int box[4]);
+
 // Renders the EPS document at eps into the PNG file png at dpi with the
 // Ghostscript program gs, cropped to the bounding box. Ghostscript's own
 // messages go to standard error. False, with the reason in *error.

@@ -1,0 +1,165 @@
+// The psdraw program as people run it: its arguments, exit statuses and
+// messages, the output it leaves (or leaves alone), the pipe and the preview.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/Ghostscript.h"
+#include "support/Harness.h"
+
+namespace {
+// A scene that uses no image: the document it gives is the same wherever it runs.
+const char kScene[] =
+    "window 200 100\n"
+    "line-color 255 0 0\n"
+    "line-width 2\n"
+    "polyline 10 10 190 90\n"
+    "text 20 50 12 0 \"psdraw\"\n";
+
+// psdraw run in a folder of its own, with what it printed kept.
+class PsdrawRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/psdraw-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    void Write(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+    // The file names in the folder, sorted: no temporary file may stay behind.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Runs "psdraw ARGS" in the folder through the shell; before is put in
+    // front of the command (variables, a redirection of standard input).
+    int Run(const std::string& args, const std::string& before = "") {
+        const std::string command = "cd '" + dir_ + "' && " + before + " '" PSDRAW_EXE "' " +
+                                    args + " > '" + out_.str() + "' 2> '" + err_.str() + "'";
+        const int status = std::system(command.c_str());
+        stdout_ = ReadFile(out_.str());
+        stderr_ = ReadFile(err_.str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string dir_;
+    TempPath out_{".out"};
+    TempPath err_{".err"};
+    std::string stdout_;
+    std::string stderr_;
+};
+} // namespace
+
+TEST_F(PsdrawRun, HelpAndVersionPrintAndSucceed) {
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(stdout_.find("  psdraw SCENE -o OUT.eps [--png PREVIEW.png [--dpi N]]\n"),
+              std::string::npos);
+    EXPECT_EQ(Run("--version"), 0);
+    EXPECT_EQ(stdout_, "psdraw 1.0.0\n");
+    EXPECT_EQ(stderr_, "");
+}
+
+TEST_F(PsdrawRun, WrongArgumentsExitWithTwoAndSayWhy) {
+    Write("s.scene", kScene);
+    const struct {
+        const char* args;
+        const char* firstLine;
+    } cases[] = {
+        {"", "psdraw: no scene given"},
+        {"s.scene", "psdraw: give either -o OUT.eps or --pipe COMMAND"},
+        {"s.scene -o a.eps --pipe cat", "psdraw: give either -o OUT.eps or --pipe COMMAND"},
+        {"s.scene t.scene -o a.eps", "psdraw: only one scene can be drawn at a time"},
+        {"s.scene -o a.eps --frob", "psdraw: unknown option '--frob'"},
+        {"s.scene -o", "psdraw: -o needs a value"},
+        {"s.scene -o a.eps --dpi 100", "psdraw: --dpi goes with --png"},
+        {"s.scene -o a.eps --png a.png --dpi 0",
+         "psdraw: --dpi must be a whole number from 1 to 1200, got '0'"},
+        {"s.scene --pipe cat --png a.png", "psdraw: --png needs the document in a file (-o)"},
+        {"s.scene -o a.eps --png=a.eps", "psdraw: the preview and the document need different names"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.args;
+        EXPECT_EQ(stderr_.substr(0, stderr_.find('\n')), c.firstLine) << c.args;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.scene"});
+}
+
+TEST_F(PsdrawRun, AFailingSceneLeavesAnExistingOutputUntouched) {
+    Write("out.eps", "an earlier document\n");
+    Write("bad.scene", "# three lines\n\npolyine 1 2 3 4\n");
+    EXPECT_EQ(Run("bad.scene -o out.eps"), 2);
+    EXPECT_EQ(stderr_, "bad.scene:3: unknown command 'polyine'\n");
+
+    Write("image.scene", "circle 5 5 5\nimage 0 0 0 0 nope.png\n");
+    EXPECT_EQ(Run("image.scene -o out.eps"), 1);
+    EXPECT_EQ(stderr_, "image.scene:2: cannot read image 'nope.png': No such file or directory\n");
+
+    EXPECT_EQ(ReadFile(Path("out.eps")), "an earlier document\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"bad.scene", "image.scene", "out.eps"}));
+}
+
+TEST_F(PsdrawRun, AnOutputThatCannotBeWrittenExitsWithOne) {
+    Write("s.scene", kScene);
+    EXPECT_EQ(Run("s.scene -o no/such/folder/out.eps"), 1);
+    EXPECT_EQ(stderr_, "psdraw: cannot write no/such/folder/out.eps: No such file or directory\n");
+    EXPECT_EQ(Run("s.scene --pipe 'cat > /dev/null; exit 3'"), 1);
+    EXPECT_EQ(stderr_, "psdraw: the command 'cat > /dev/null; exit 3' failed\n");
+    EXPECT_EQ(Run("missing.scene -o out.eps"), 1);
+    EXPECT_EQ(stderr_, "psdraw: cannot read missing.scene: No such file or directory\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.scene"});
+}
+
+TEST_F(PsdrawRun, ThePipeGivesTheSameDocumentAsTheFile) {
+    Write("s.scene", kScene);
+    ASSERT_EQ(Run("s.scene -o file.eps"), 0) << stderr_;
+    EXPECT_EQ(stdout_, "");
+    ASSERT_EQ(Run("s.scene --pipe 'cat > piped.eps'"), 0) << stderr_;
+    const std::string document = ReadFile(Path("file.eps"));
+    EXPECT_EQ(document.compare(0, 24, "%!PS-Adobe-2.0 EPSF-2.0\n"), 0);
+    EXPECT_EQ(ReadFile(Path("piped.eps")), document);
+    // Standard input stands for the scene file, with images found from here.
+    ASSERT_EQ(Run("- -o stdin.eps", "< s.scene"), 0) << stderr_;
+    EXPECT_EQ(ReadFile(Path("stdin.eps")), document);
+}
+
+TEST_F(PsdrawRun, ImagesAreFoundBesideTheScene) {
+    Write("art/mark.pbm", "P1 8 2\n11111111\n10000001\n");
+    Write("art/s.scene", "image 10 10 8 2 mark.pbm\nimage 30 10 0 0 \"mark.pbm\"\n");
+    EXPECT_EQ(Run("art/s.scene -o out.eps"), 0) << stderr_;
+    EXPECT_EQ(Run("s.scene -o out.eps", "cd art &&"), 0) << stderr_;
+}
+
+TEST_F(PsdrawRun, APreviewNeedsGhostscriptAndSaysSo) {
+    Write("s.scene", kScene);
+    EXPECT_EQ(Run("s.scene -o out.eps --png out.png", "PATH=/nonexistent"), 1);
+    EXPECT_EQ(stderr_, "psdraw: --png needs Ghostscript (gs), which is not installed "
+                       "(Debian: apt-get install ghostscript)\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.scene"});
+}
+
+TEST_F(PsdrawRun, TheShowcaseRendersInGhostscriptWithoutError) {
+    REQUIRE_GHOSTSCRIPT();
+    const std::string showcase = PSDRAW_SOURCE_DIR "/examples/showcase.scene";
+    ASSERT_EQ(Run("'" + showcase + "' -o showcase.eps --png showcase.png --dpi 40"), 0) << stderr_;
+    EXPECT_EQ(stderr_, "");
+    Picture picture;
+    EXPECT_TRUE(RenderDocument(ReadFile(Path("showcase.eps")), 40, &picture));
+    EXPECT_EQ(ReadFile(Path("showcase.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"showcase.eps", "showcase.png"}));
+}
