@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -336,6 +338,29 @@ TEST(RasterClosed, DeviceWithoutOutputWritesNothing) {
     h.device->DisplayImage(colour.get(), Rect(0, 0, 5, 5));
     h.device->DisplayImage(bitmap.get(), Rect(0, 0, 5, 5));
     EXPECT_EQ(h.Document(), "");
+}
+
+TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
+    // A locale with a decimal comma: installed, or made for the test.
+    std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                      "/psdevice-raster-locales";
+    const bool made = std::setlocale(LC_ALL, "de_DE.UTF-8") ||
+                      (std::system(("mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
+                                    "/de_DE.UTF-8 > /dev/null 2>&1").c_str()) == 0 &&
+                       setenv("LOCPATH", dir.c_str(), 1) == 0 &&
+                       std::setlocale(LC_ALL, "de_DE.UTF-8"));
+    if (!made) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    Harness h;
+    h.Open();
+    auto colour = Make<CImg32>(2, 1, {0x12, 0xab, 0xcd, 0xef, 0x34, 0xef, 0x01, 0xff});
+    auto bitmap = Make<CImg1>(8, 1, {0x80});
+    h.device->DisplayImage(colour.get(), Rect(100, 200, 4, 2));
+    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 8, 1));
+    const std::string text = h.Take();
+    std::setlocale(LC_ALL, "C");
+    EXPECT_NE(text.find("\n4.000000 2.000000 scale\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(kTileSizeLine), std::string::npos) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
 }
 
 // ---- Rendered ----
