@@ -1,5 +1,6 @@
 // The device's life: creation, connection to a file or a pipe, the window and
 // level records, and the close with the trailer that states the bounding box.
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <new>
@@ -48,7 +49,7 @@ void PostscriptDevice::PutFormat(const char* format, ...) {
 unsigned short PostscriptDevice::Connect(void*) {
     // A device still connected finishes its document before starting another,
     // so no stream is leaked.
-    if (outFile) CloseDevice();
+    if (connectedFile) CloseDevice();
     if (!profile) return 0;
 
     // Capability declaration, written whether or not the output opens.
@@ -75,13 +76,37 @@ unsigned short PostscriptDevice::Connect(void*) {
     if (outputIsPipe) {
         // The first character marks the pipe and is skipped whatever it is.
         if (name[0] == '\0') return 0;
-        outFile = _popen(name + 1, "w");
+        connectedFile = _popen(name + 1, "w");
     } else {
-        outFile = osh_fopen_binary(name, "w");
+        connectedFile = osh_fopen_binary(name, "w");
     }
     clipStack.clear();
     colorStale = false;
-    return outFile ? 1 : 0;
+    setupsOpen = 0;
+    return connectedFile ? 1 : 0;
+}
+
+namespace {
+// The page scale as the setup can state it: "%.3f" of a smaller magnitude
+// reads 0.000, a singular scale on which showing text fails, and a scale that
+// is not finite would reach the page as "nan" or "inf". Such scales become
+// the nearest one that can be stated (a NaN the smallest); the sign is kept.
+double StatableScale(double scale) {
+    const double smallest = 0.001;
+    const double largest = 1e6; // a pixel of some 350 m; coordinates stay finite
+    if (!(scale == scale)) return smallest;
+    const double magnitude = std::fabs(scale);
+    if (magnitude >= smallest && magnitude <= largest) return scale;
+    return std::copysign(magnitude < smallest ? smallest : largest, scale);
+}
+} // namespace
+
+bool PostscriptDevice::OpenPage() {
+    if (!outFile) outFile = connectedFile;
+    if (!outFile) return false;
+    pointsPerPixel = StatableScale(pointsPerPixel);
+    ++setupsOpen;
+    return true;
 }
 
 IDeviceWindow* PostscriptDevice::CreateDeviceWindow(VWindow*, void*) {
@@ -132,32 +157,47 @@ int BoxValue(double v) {
     if (v <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(v);
 }
+
+// One side of the bounding box, from the extent's first and last pixel. A
+// negative scale or window size would put the low end above the high one;
+// the ends are then taken the other way round, so the box is never inverted.
+void BoxSide(int first, int last, double scale, int& low, int& high) {
+    low = BoxValue(first * scale - 0.99);
+    high = BoxValue(last * scale + 0.99);
+    if (low > high) {
+        low = BoxValue(last * scale - 0.99);
+        high = BoxValue(first * scale + 0.99);
+    }
+}
 } // namespace
 
 unsigned short PostscriptDevice::CloseDevice() {
-    if (!outFile) return 0;
+    if (!connectedFile) return 0;
+    // A document the host never started still becomes a complete (empty)
+    // page rather than a trailer without a header.
+    if (!outFile) PostscriptDevice::StartView(0);
 
     // Clips the host left open are closed first, so that the document's
     // gsave/grestore nesting balances.
     while (!clipStack.empty()) SetClipRect(nullptr);
 
-    const double s = pointsPerPixel;
-    const int llx = BoxValue(extentMinX * s - 0.99);
-    const int lly = BoxValue(extentMinY * s - 0.99);
-    const int urx = BoxValue(extentMaxX * s + 0.99);
-    const int ury = BoxValue(extentMaxY * s + 0.99);
+    int llx, lly, urx, ury;
+    BoxSide(extentMinX, extentMaxX, pointsPerPixel, llx, urx);
+    BoxSide(extentMinY, extentMaxY, pointsPerPixel, lly, ury);
 
     Put("\nshowpage\n");
     Put("%Restore original scale and line width\n");
-    Put("grestore\n");
+    // One grestore for each setup's gsave (StartView may have run twice).
+    for (int i = 0; i < setupsOpen; ++i) Put("grestore\n");
     Put("%%EndPage: 1 1\n");
     Put("%%Trailer\n");
     PutFormat("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
     Put("%%EOF\n");
     osh_fflush(outFile);
 
-    // A write that failed anywhere in the document leaves the stream's error
-    // flag set; a failed document is never reported as closed cleanly.
+    // A write that failed anywhere in the document (a full disk, a command
+    // that stopped reading) leaves the stream's error flag set; a failed
+    // document is never reported as closed cleanly.
     const bool writeFailed = std::ferror(outFile) != 0;
     bool closeFailed;
     if (outputIsPipe) {
@@ -167,6 +207,8 @@ unsigned short PostscriptDevice::CloseDevice() {
         closeFailed = osh_fclose(outFile) == -1;
     }
     outFile = nullptr;
+    connectedFile = nullptr;
+    setupsOpen = 0;
     outputIsPipe = false;
     return (writeFailed || closeFailed) ? 0 : 1;
 }

@@ -76,6 +76,9 @@ private:
 
     // Output (lifecycle file).
     bool IsOpen() const { return outFile != nullptr; }
+    // StartView's first step: shows the connected stream as outFile and
+    // counts the setup's gsave; false when nothing is connected.
+    bool OpenPage();
     // Writes a fixed text.
     void Put(const char* text);
     // Formats one line into lineBuffer and writes it; a line longer than the
@@ -170,6 +173,11 @@ public:
     // The document's colour is not the recorded one (an erase painted black),
     // so the next colour request writes whatever the record says.
     bool colorStale = false;
+    // The stream Connect opened. outFile shows it only from StartView on, so
+    // nothing reaches the document ahead of its header and prolog.
+    FILE* connectedFile = nullptr;
+    // The gsaves the page setups opened; the trailer closes each of them.
+    int setupsOpen = 0;
 
     // What the document had in force when a clip was opened; the matching
     // grestore brings it back, and so does the pop of this stack.

@@ -166,7 +166,7 @@ void PostscriptDevice::SetTraySelect() {
 }
 
 void PostscriptDevice::StartView(unsigned int) {
-    if (!outFile) return;
+    if (!OpenPage()) return;
     NumericLocale guard(nullptr);
 
     for (const char* const* line = psprolog::kHeaderLines; *line; ++line) Put(*line);
