@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "psdraw/ImageFiles.h"
 #include "support/Ghostscript.h"
 #include "support/Harness.h"
 
@@ -162,4 +164,29 @@ TEST_F(PsdrawRun, TheShowcaseRendersInGhostscriptWithoutError) {
     EXPECT_TRUE(RenderDocument(ReadFile(Path("showcase.eps")), 40, &picture));
     EXPECT_EQ(ReadFile(Path("showcase.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"showcase.eps", "showcase.png"}));
+}
+
+// The document asks for a whole sheet; the preview shows the bounding box
+// only, the window's corners at the picture's corners.
+TEST_F(PsdrawRun, ThePreviewIsCutToTheBoundingBox) {
+    REQUIRE_GHOSTSCRIPT();
+    Write("s.scene", "window 200 100\norigin -100 -50\nmm-per-pixel 1\n"
+                     "fill-color 255 0 0\nfilled-circle -100 -50 30\n"
+                     "fill-color 0 0 255\nfilled-circle 99 49 30\n");
+    ASSERT_EQ(Run("s.scene -o s.eps --png s.png --dpi 36"), 0) << stderr_;
+    std::unique_ptr<IImg> image;
+    std::string error;
+    ASSERT_EQ(ReadImageFile(Path("s.png"), &image, &error), ImageStatus::Ok) << error;
+    auto* picture = static_cast<CImg32*>(image.get());
+    const int width = picture->GetWidth(), height = picture->GetHeight();
+    // The box is -284 -142 281 139 points: 565 x 281, at half a pixel a point.
+    EXPECT_EQ(width, 283);
+    EXPECT_EQ(height, 141);
+    auto rgb = [&](int x, int y) {
+        const unsigned char* p = picture->peekData() + (static_cast<size_t>(y) * width + x) * 4;
+        return Rgb8{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(2, height - 3), (Rgb8{255, 0, 0})) << "lower left";
+    EXPECT_EQ(rgb(width - 3, 2), (Rgb8{0, 0, 255})) << "upper right";
+    EXPECT_EQ(rgb(width / 2, height / 2), (Rgb8{255, 255, 255})) << "middle";
 }
