@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "psdraw/SceneDocument.h"
 #include "psdraw/SceneParser.h"
 #include "psdraw/ScenePlayer.h"
+#include "support/Harness.h"
 
 namespace {
 struct GoodLine {
@@ -212,4 +214,97 @@ TEST(SceneParse, RealsReadTheSameUnderADecimalCommaLocale) {
 TEST(ScenePlay, TextAnglesComeBackAsTheWholeDegreesWritten) {
     for (int degrees = -360; degrees <= 360; ++degrees)
         EXPECT_EQ(std::trunc(TextAngleRadians(degrees) * 57.29577950560105), degrees) << degrees;
+}
+
+// A host sends the attributes it changed together, right before the next
+// primitive: the context's last colour is written at once, the others when a
+// primitive uses them.
+TEST(ScenePlay, ASmallSceneGivesExactlyThisPageBody) {
+    const Scene scene = Parse("window 200 100\n"
+                              "line-color 255 0 0\n"
+                              "line-width 2\n"
+                              "edge-color 0 0 255\n"
+                              "polyline 10 10 100 10\n"
+                              "fill-color 0 128 0\n"
+                              "filled-polygon 10 20 60 20 35 60\n"
+                              "level-start 3\n"
+                              "text 5 80 12 90 \"a(b)\"\n"
+                              "level-end\n"
+                              "clip 0 0 50 50\n"
+                              "erase 0 0 10 10\n"
+                              "unclip\n");
+    TempPath path(".eps");
+    std::string error;
+    ASSERT_TRUE(DrawScene(scene, DocumentOutput{path.str(), false}, &error)) << error;
+    const std::string document = ReadFile(path.str());
+    const size_t begin = document.find("%%Page: 1 1\n");
+    const size_t end = document.find("\nshowpage\n");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(document.substr(begin, end - begin),
+              "%%Page: 1 1\n"
+              "0.000000 0.000000 1.000000 setrgbcolor\n"
+              "1.000000 0.000000 0.000000 setrgbcolor\n"
+              "2.000 setlinewidth\n"
+              "10 10 M\n"
+              "100 10 L\n"
+              "S\n"
+              "0.000000 0.501961 0.000000 setrgbcolor\n"
+              "\n"
+              "% Filled polygon fill:\n"
+              "10 20 M\n"
+              "60 20 L\n"
+              "35 60 L\n"
+              "eofill\n"
+              "newpath\n"
+              "0.000000 0.000000 1.000000 setrgbcolor\n"
+              "0.300 setlinewidth\n"
+              "10 20 M\n"
+              "60 20 L\n"
+              "35 60 L\n"
+              "closepath\n"
+              "S\n"
+              "\n"
+              "%Plot one level\n"
+              "0.000000 0.000000 0.000000 setrgbcolor\n"
+              "12 /Courier SCF\n"
+              "5 80 M\n"
+              "90 R\n"
+              "(a\\(b\\)) TX\n"
+              "newpath\n"
+              "-90 R\n"
+              "\n"
+              "%End one level\n"
+              "gsave\n"
+              "/ClippingPath\n"
+              "  { newpath\n"
+              "    0 0 moveto\n"
+              "    0 50 lineto\n"
+              "    50 50 lineto\n"
+              "    50 0 lineto\n"
+              "    closepath\n"
+              "  } def\n"
+              "ClippingPath clip\n"
+              "newpath\n"
+              "1 setgray\n"
+              "0 0 M\n"
+              "0 10 L\n"
+              "10 10 L\n"
+              "10 0 L\n"
+              "closepath\n"
+              "fill\n"
+              "0 setgray\n"
+              "%Restore previous clip rectangle\n"
+              "grestore\n");
+    EXPECT_NE(document.find("%%BoundingBox: 0 0 142 71\n"), std::string::npos);
+}
+
+TEST(ScenePlay, AFailedOutputIsReportedNotIgnored) {
+    const Scene scene = Parse("circle 10 10 5\n");
+    std::string error;
+    EXPECT_FALSE(DrawScene(scene, DocumentOutput{"/no/such/folder/out.eps", false}, &error));
+    EXPECT_EQ(error, "cannot write /no/such/folder/out.eps");
+    EXPECT_FALSE(DrawScene(scene, DocumentOutput{"cat > /dev/null; exit 1", true}, &error));
+    EXPECT_EQ(error, "the command 'cat > /dev/null; exit 1' failed");
+    EXPECT_FALSE(DrawScene(scene, DocumentOutput{"cat > /dev/full", true}, &error));
 }
