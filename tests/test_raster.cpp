@@ -2,9 +2,9 @@
 // images as hexadecimal colorimage text, bitmaps as trimmed T tiles, what is
 // never drawn, and how a renderer shows the result.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -340,24 +340,31 @@ TEST(RasterClosed, DeviceWithoutOutputWritesNothing) {
     EXPECT_EQ(h.Document(), "");
 }
 
+// With LOCPATH set (the comma locale made for the test), the C library keeps
+// its copy of the search path from each locale it makes; that is its own
+// leak, not the device's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
-    // A locale with a decimal comma: installed, or made for the test.
-    std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                      "/psdevice-raster-locales";
-    const bool made = std::setlocale(LC_ALL, "de_DE.UTF-8") ||
-                      (std::system(("mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                                    "/de_DE.UTF-8 > /dev/null 2>&1").c_str()) == 0 &&
-                       setenv("LOCPATH", dir.c_str(), 1) == 0 &&
-                       std::setlocale(LC_ALL, "de_DE.UTF-8"));
-    if (!made) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    // A thread locale with a decimal comma: installed, or made for the test.
+    const std::string dir =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/psdevice-raster";
+    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma && std::system(("mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
+                               "/de_DE.UTF-8 > /dev/null 2>&1").c_str()) == 0 &&
+        setenv("LOCPATH", dir.c_str(), 1) == 0)
+        comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma can be made here";
     Harness h;
     h.Open();
     auto colour = Make<CImg32>(2, 1, {0x12, 0xab, 0xcd, 0xef, 0x34, 0xef, 0x01, 0xff});
     auto bitmap = Make<CImg1>(8, 1, {0x80});
+    const locale_t previous = uselocale(comma);
     h.device->DisplayImage(colour.get(), Rect(100, 200, 4, 2));
     h.device->DisplayImage(bitmap.get(), Rect(0, 0, 8, 1));
+    uselocale(previous);
+    freelocale(comma);
     const std::string text = h.Take();
-    std::setlocale(LC_ALL, "C");
     EXPECT_NE(text.find("\n4.000000 2.000000 scale\n"), std::string::npos) << text;
     EXPECT_NE(text.find(kTileSizeLine), std::string::npos) << text;
     EXPECT_EQ(text.find(','), std::string::npos) << text;
