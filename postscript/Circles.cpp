@@ -28,6 +28,27 @@ double Direction(const IntPtT& center, const IntPtT& point) {
     return std::atan2(dy, dx) * kDegreesPerRadian;
 }
 
+// Angles beyond this magnitude are brought into range before they are written.
+const double kLargestWrittenAngle = 1e5;
+
+// arc sweeps counterclockwise from start to end, raising end by whole turns
+// while it is below start. An interpreter walks a sweep of millions of turns
+// (or gives up on the value), although the picture is at most one circle.
+// Huge angles are therefore reduced to the same start direction and the same
+// sweep, capped at one turn; moderate angles are written as they come.
+void BoundArcAngles(double& start, double& end) {
+    if (std::fabs(start) <= kLargestWrittenAngle && std::fabs(end) <= kLargestWrittenAngle)
+        return;
+    double sweep = end - start;
+    if (!(sweep >= 0.0)) {
+        sweep = std::fmod(sweep, 360.0); // in (-360, 0]: raise by one turn
+        if (sweep < 0.0) sweep += 360.0;
+    }
+    if (!(sweep <= 360.0)) sweep = 360.0; // also an infinite difference
+    start = std::fmod(start, 360.0);
+    end = start + sweep;
+}
+
 // The point of the circle in the direction of angle (degrees).
 RealPtT OnCircle(const IntPtT& center, int radius, double angle) {
     const double r = radius;
@@ -64,6 +85,7 @@ void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double
     if (!outFile) return;
     // A nan or inf would reach the page as an undefined name.
     if (!center || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    BoundArcAngles(startAngle, endAngle);
     NumericLocale guard(nullptr);
     SelectLine(false);
     PutFormat(kArcLine, center->x, center->y, radius, startAngle, endAngle);

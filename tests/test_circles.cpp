@@ -105,11 +105,6 @@ TEST_F(Circles, FilledCircleColoursTheInteriorThenTheEdge) {
 
 // ---- Arc ----
 
-std::string ArcLine(const char* format, double a, double b) {
-    char line[1024];
-    std::snprintf(line, sizeof line, format, a, b);
-    return line;
-}
 
 TEST_F(Circles, ArcWritesItsAnglesAsTheyCome) {
     struct Case {
@@ -126,11 +121,31 @@ TEST_F(Circles, ArcWritesItsAnglesAsTheyCome) {
         h.device->Arc(&center, 30, c.start, c.end);
         EXPECT_EQ(h.Take(), c.lines);
     }
-    // Far longer than a command line: written whole, not cut.
+}
+
+TEST_F(Circles, HugeArcAnglesKeepTheirPictureInRange) {
+    // Beyond 1e5 degrees both angles are reduced to the same start direction
+    // and sweep (at most one turn), which an interpreter draws at once.
+    struct Case {
+        double start, end;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {1000030, 1000120, "10 20 30 310.000000 400.000000 arc\nS\n"},
+        {0, 5e8, "10 20 30 0.000000 360.000000 arc\nS\n"},
+        {0, -1e12, "10 20 30 0.000000 80.000000 arc\nS\n"},
+    };
+    IntPtT center{10, 20};
+    for (const Case& c : cases) {
+        h.device->Arc(&center, 30, c.start, c.end);
+        EXPECT_EQ(h.Take(), c.lines);
+    }
     h.device->Arc(&center, 30, 1e300, -1e300);
-    const std::string huge = h.Take();
-    EXPECT_EQ(huge, "10 20 30 " + ArcLine("%f %f", 1e300, -1e300) + " arc\nS\n");
-    EXPECT_GT(huge.size(), 600u);
+    h.device->Arc(&center, 30, -1.7e308, 1.7e308);
+    EXPECT_LT(h.Take().size(), 120u);
+    REQUIRE_GHOSTSCRIPT();
+    h.Close();
+    EXPECT_TRUE(RenderDocument(h.Document(), 36, nullptr));
 }
 
 TEST_F(Circles, ArcTakesTheLineSetButNotTheJoin) {
