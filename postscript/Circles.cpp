@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "host/NumericLocale.h"
+#include "postscript/Angles.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
-// 180 / 3.141592654 and its inverse: the document's angles are computed with
-// this value of pi throughout.
-const double kDegreesPerRadian = 57.29577950560105;
-const double kRadiansPerDegree = 0.017453292522222223;
+using psangles::kDegreesPerRadian;
+using psangles::kRadiansPerDegree;
 
 // A clockwise arc from 0 to 0.001 degrees: the whole circle but for a gap
 // that a following closepath closes.

@@ -2,15 +2,14 @@
 // semi-diameters: the operands of the prolog's ellipse procedure.
 #include <cmath>
 
+#include "postscript/Angles.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
-// Pi is taken as 3.141592654 throughout, so angles agree with the rest of the
-// document to the printed digit.
-const double kRadiansToDegrees = 57.29577950560105;   // 180 / 3.141592654
-const double kDegreesToRadians = 0.017453292522222223; // 3.141592654 / 180
-const double kHalfPi = 1.570796327;
-const double kQuarterPi = 0.7853981635;
+using psangles::kHalfPi;
+using psangles::kQuarterPi;
+constexpr double kRadiansToDegrees = psangles::kDegreesPerRadian;
+constexpr double kDegreesToRadians = psangles::kRadiansPerDegree;
 
 const double kVanishing = 1e-38;                       // det, eigenvalues, radii
 const double kVerticalRay = 1.1920928955078125e-07;   // 2^-23

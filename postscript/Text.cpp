@@ -6,11 +6,11 @@
 #include <memory>
 #include <new>
 
+#include "postscript/Angles.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
-// Radians to degrees, with pi taken as 3.141592654 as everywhere in the device.
-const double kDegreesPerRadian = 57.29577950560105;
+using psangles::kDegreesPerRadian;
 
 // The most bytes one character takes in the string literal: an octal escape.
 const std::size_t kMaxEscapedChar = 4;
