@@ -141,6 +141,12 @@ IImg* CImgBase::Resample(unsigned width, unsigned height, int* bitsPerPixel) {
     if (width == 0 || height == 0 || width > 2147483647u || height > 2147483647u ||
         !peekData())
         return nullptr;
+    // At its own size the image is its own picture: nothing is copied, so an
+    // image drawn at its size costs no memory beyond itself.
+    if (static_cast<int>(width) == width_ && static_cast<int>(height) == height_) {
+        if (bitsPerPixel) *bitsPerPixel = bitsPerPixel_;
+        return this;
+    }
     // The size is checked before anything is allocated: an absurd target must
     // not exhaust memory.
     const long long row = RowBytes(width, bitsPerPixel_);
@@ -152,24 +158,31 @@ IImg* CImgBase::Resample(unsigned width, unsigned height, int* bitsPerPixel) {
         return nullptr;
     }
     if (!result || !result->peekData()) return nullptr;
-    if (static_cast<int>(width) == width_ && static_cast<int>(height) == height_) {
-        std::memcpy(result->peekData(), peekData(), data_.size());
-    } else {
-        switch (bitsPerPixel_) {
-        case 1: ResampleInto<Bits1>(*this, *result); break;
-        case 8: ResampleInto<Bytes<1>>(*this, *result); break;
-        case 32: ResampleInto<Bytes<4>>(*this, *result); break;
-        default: return nullptr;
-        }
+    switch (bitsPerPixel_) {
+    case 1: ResampleInto<Bits1>(*this, *result); break;
+    case 8: ResampleInto<Bytes<1>>(*this, *result); break;
+    case 32: ResampleInto<Bytes<4>>(*this, *result); break;
+    default: return nullptr;
     }
     IImg* kept = Keep(std::move(result));
     if (kept && bitsPerPixel) *bitsPerPixel = bitsPerPixel_;
     return kept;
 }
 
+bool CImgBase::Owns(const IImg* image) const {
+    if (image == this) return true;
+    for (const std::unique_ptr<IImg>& result : owned_)
+        if (result.get() == image) return true;
+    return false;
+}
+
 CImg1* CImgBase::AsBitmap(IImg* image) {
     const CImgBase* source = dynamic_cast<const CImgBase*>(image);
     if (!source || !source->peekData()) return nullptr;
+    // A bitmap of this image's own is already the picture; one of another
+    // image is copied, so that what is returned lives as long as this image.
+    if (CImg1* bitmap = dynamic_cast<CImg1*>(image))
+        if (Owns(bitmap)) return bitmap;
     std::unique_ptr<CImgBase> bitmap;
     try {
         bitmap.reset(new CImg1(source->GetWidth(), source->GetHeight()));

@@ -22,16 +22,19 @@ public:
     // An image of the same depth resampled to width x height: each target
     // pixel averages the box of source pixels it covers when shrinking and
     // takes the nearest source pixel when enlarging; at the image's own size
-    // the picture is copied bit for bit. *bitsPerPixel (when not null)
-    // receives the depth of the result. The result stays owned by this image
-    // and is released with it. Null when the size is 0, when the image holds
-    // no pixels, or when the result cannot be allocated.
+    // the result is the image itself, the same picture bit for bit.
+    // *bitsPerPixel (when not null) receives the depth of the result. The
+    // result stays owned by this image and is released with it. Null when
+    // the size is 0, when the image holds no pixels, or when the result
+    // cannot be allocated.
     virtual IImg* Resample(unsigned width, unsigned height, int* bitsPerPixel) = 0;
     // A 1-bit picture of image (normally the result of Resample on this
     // image): for the deeper images a bit is set where the picture is below
-    // half intensity (dark is ink); a 1-bit image keeps its bits. Owned by
-    // this image and released with it. Null for a null image, an image of
-    // another library, or one that cannot be allocated.
+    // half intensity (dark is ink); a 1-bit image keeps its bits. A CImg1
+    // that is this image or one of its results is returned as it is; any
+    // other picture is converted into a bitmap owned by this image and
+    // released with it. Null for a null image, an image of another library,
+    // or one that cannot be allocated.
     virtual CImg1* AsBitmap(IImg* image) = 0;
 };
 
@@ -67,6 +70,8 @@ protected:
     virtual std::unique_ptr<CImgBase> MakeBlank(int width, int height) const = 0;
 
 private:
+    // Whether image is this image or one of its results.
+    bool Owns(const IImg* image) const;
     // Keeps a result of Resample or AsBitmap until this image goes; null (and
     // nothing kept) when it holds no pixels or cannot be kept.
     IImg* Keep(std::unique_ptr<CImgBase> result);

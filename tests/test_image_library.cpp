@@ -80,16 +80,18 @@ TEST(ImageLibrary, ImagesTooLargeToHoldAreEmpty) {
     }
 }
 
-TEST(ImageLibrary, ResampleToTheOwnSizeCopiesEveryBit) {
-    // Including the bits past the picture's width at the end of a 1-bit row.
+TEST(ImageLibrary, ResampleToTheOwnSizeIsTheSamePicture) {
+    // Including the bits past the picture's width at the end of a 1-bit row;
+    // nothing is copied.
     auto bitmap = Make<CImg1>(5, 2, {0xff, 0x8c});
     auto fax = Make<CImg1G4>(9, 1, {0xa5, 0x81});
     auto grey = Make<CImg8>(3, 1, {0, 128, 255});
     auto colour = Make<CImg32>(2, 1, {1, 2, 3, 4, 250, 251, 252, 253});
-    EXPECT_EQ(Bytes(*ResampleTo(*bitmap, 5, 2)), Bytes(*bitmap));
-    EXPECT_EQ(Bytes(*ResampleTo(*fax, 9, 1)), Bytes(*fax));
-    EXPECT_EQ(Bytes(*ResampleTo(*grey, 3, 1)), Bytes(*grey));
-    EXPECT_EQ(Bytes(*ResampleTo(*colour, 2, 1)), Bytes(*colour));
+    EXPECT_EQ(ResampleTo(*bitmap, 5, 2), bitmap.get());
+    EXPECT_EQ(ResampleTo(*fax, 9, 1), fax.get());
+    EXPECT_EQ(ResampleTo(*grey, 3, 1), grey.get());
+    EXPECT_EQ(ResampleTo(*colour, 2, 1), colour.get());
+    EXPECT_EQ(Bytes(*bitmap), (std::vector<unsigned char>{0xff, 0x8c}));
 }
 
 TEST(ImageLibrary, ShrinkingAveragesTheBoxEachPixelCovers) {
@@ -165,6 +167,21 @@ TEST(ImageLibrary, AsBitmapMarksPixelsBelowHalfIntensity) {
     ASSERT_NE(fromFax, nullptr);
     EXPECT_EQ(fromFax->GetWidth(), 10);
     EXPECT_EQ(Bytes(*fromFax), Bytes(*fax));
+}
+
+TEST(ImageLibrary, AsBitmapReturnsAnImagesOwnBitmapAndCopiesAnothers) {
+    // Drawing a bitmap at its own size costs no copy of it.
+    auto bitmap = Make<CImg1>(10, 2, {0xa5, 0xc0, 0x01, 0x40});
+    EXPECT_EQ(bitmap->AsBitmap(bitmap->Resample(10, 2, nullptr)), bitmap.get());
+    IImg* larger = bitmap->Resample(20, 4, nullptr);
+    EXPECT_EQ(bitmap->AsBitmap(larger), larger);
+    // Another image's bitmap is copied: it may go before this image does.
+    auto other = Make<CImg1>(10, 2, {0x12, 0x40, 0x34, 0x00});
+    CImg1* copy = bitmap->AsBitmap(other.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, other.get());
+    other.reset();
+    EXPECT_EQ(Bytes(*copy), (std::vector<unsigned char>{0x12, 0x40, 0x34, 0x00}));
 }
 
 TEST(ImageLibrary, AsBitmapOfAResampledImageIsThePictureAtThatSize) {
