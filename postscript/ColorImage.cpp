@@ -142,6 +142,12 @@ SampleWriter ChooseSampleWriter() {
 }
 } // namespace
 
+namespace {
+// The longest string an interpreter must support; a multiple of 3, so every
+// piece holds whole pixels.
+const long long kLongestString = 65535;
+} // namespace
+
 unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target) {
     if (!outFile || !image || !IsDrawableTarget(target)) return 0;
     const unsigned char* pixels = image->peekData();
@@ -158,7 +164,9 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
 
     NumericLocale guard(nullptr);
     Put("gsave\n");
-    PutFormat("/oneline %lld string def\n", 3 * w);
+    // One row of samples a read; a row wider than a string may be (65535
+    // bytes) is read in string-sized pieces, which the image takes in turn.
+    PutFormat("/oneline %lld string def\n", 3 * w > kLongestString ? kLongestString : 3 * w);
     PutFormat("%d %d translate\n", target.corner[0].x, target.corner[0].y);
     PutFormat("%f %f scale\n", static_cast<double>(width), static_cast<double>(height));
     PutFormat("%d %d 8\n", static_cast<int>(w), static_cast<int>(h));

@@ -340,11 +340,6 @@ TEST(RasterClosed, DeviceWithoutOutputWritesNothing) {
     EXPECT_EQ(h.Document(), "");
 }
 
-// With LOCPATH set (the comma locale made for the test), the C library keeps
-// its copy of the search path from each locale it makes; that is its own
-// leak, not the device's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
-
 TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
     // A thread locale with a decimal comma: installed, or made for the test.
     const std::string dir =
@@ -431,4 +426,17 @@ TEST_F(RasterRendered, BitmapPaintsItsSetBitsInTheLineColourFirstRowOnTop) {
     ExpectAt(216, 310, kWhitePx); // the bottom, where an upside-down bitmap would be
     ExpectAt(196, 356, kWhitePx);
     ExpectAt(216, 368, kWhitePx);
+}
+
+TEST_F(Raster, RowsWiderThanAStringAreReadInPieces) {
+    // 30000 pixels make 90000 bytes a row, more than a string may hold: the
+    // row is read as string-sized pieces of whole pixels.
+    CImg32 wide(30000, 2);
+    std::memset(wide.peekData(), 0x80, static_cast<size_t>(wide.GetBytesPerRow()) * 2);
+    h.device->DisplayImage(&wide, Rect(0, 0, 300, 2));
+    const std::string text = h.Take();
+    EXPECT_EQ(text.substr(0, 35), "gsave\n/oneline 65535 string def\n0 0");
+    REQUIRE_GHOSTSCRIPT();
+    h.Close();
+    EXPECT_TRUE(RenderDocument(h.Document(), 36, nullptr));
 }

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+// With LOCPATH set (the comma locales some tests make), the C library keeps its
+// copy of the search path from each locale it loads: its own leak, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 TempPath::TempPath(const std::string& suffix) {
     const char* dir = std::getenv("TMPDIR");
     std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/psdevice-XXXXXX" + suffix;
