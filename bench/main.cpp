@@ -101,11 +101,31 @@ void Register() {
     }
 }
 
+// --write SCENE PEER FILE: writes the document one peer makes of one scene,
+// to look at or to compare with another build's.
+int WriteOne(int argc, char** argv) {
+    const SceneSpec* spec = argc == 5 ? FindScene(argv[2]) : nullptr;
+    if (!spec) {
+        std::fprintf(stderr, "usage: psdevice_bench --write SCENE PEER FILE\n");
+        return 2;
+    }
+    const Scene scene = MakeScene(*spec, ScaleFromEnvironment());
+    long long deviceBytes = 0;
+    if (std::string(argv[3]) == "fwrite") deviceBytes = DeviceBytesOf(*spec, scene);
+    std::unique_ptr<Peer> peer = MakePeer(argv[3], scene, deviceBytes);
+    if (!peer || deviceBytes < 0) {
+        std::fprintf(stderr, "psdevice_bench: no peer %s for %s\n", argv[3], argv[2]);
+        return 2;
+    }
+    return peer->Draw(argv[4]) ? 0 : 1;
+}
+
 } // namespace
 } // namespace bench
 
 int main(int argc, char** argv) {
     if (bench::IsRssProbe(argc, argv)) return bench::RssProbeMain(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--write") return bench::WriteOne(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!bench::HaveCairo())

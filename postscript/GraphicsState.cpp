@@ -2,6 +2,8 @@
 // variants that write only what differs from the record of what the document
 // has in force, and the hatch selection.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "host/NumericLocale.h"
 #include "postscript/PostscriptDevice.h"
@@ -12,6 +14,30 @@ namespace {
 const float kComponentScale = 1.0f / 255.0f;
 
 double Component(unsigned char c) { return c * static_cast<double>(kComponentScale); }
+
+// What "%f" prints for each of the 256 component values, formed once with a
+// full stop: a colour may change with every primitive (a fill colour for each
+// polygon), and formatting reals is most of what writing a colour costs.
+class ComponentTexts {
+public:
+    ComponentTexts() {
+        NumericLocale guard(nullptr);
+        for (int c = 0; c < 256; ++c) {
+            const int n = std::snprintf(text_[c], sizeof text_[c], "%f",
+                                        Component(static_cast<unsigned char>(c)));
+            length_[c] = static_cast<unsigned char>(n > 0 ? n : 0);
+        }
+    }
+    // Writes the text of c at p; returns the end.
+    char* Append(char* p, unsigned char c) const {
+        std::memcpy(p, text_[c], length_[c]);
+        return p + length_[c];
+    }
+
+private:
+    char text_[256][16]; // at most "1.000000"
+    unsigned char length_[256];
+};
 
 struct Rgb {
     unsigned char r, g, b;
@@ -39,8 +65,15 @@ const char* HatchPatternName(int style) {
 } // namespace
 
 void PostscriptDevice::SetColor(unsigned char r, unsigned char g, unsigned char b) {
-    NumericLocale guard(nullptr);
-    PutFormat("%f %f %f setrgbcolor\n", Component(r), Component(g), Component(b));
+    static const ComponentTexts texts;
+    char* p = lineBuffer;
+    p = texts.Append(p, r);
+    *p++ = ' ';
+    p = texts.Append(p, g);
+    *p++ = ' ';
+    p = texts.Append(p, b);
+    std::memcpy(p, " setrgbcolor\n", sizeof " setrgbcolor\n");
+    Put(lineBuffer);
 }
 
 void PostscriptDevice::SetColor(ColorValue color) {
