@@ -18,12 +18,11 @@
 
 namespace {
 // A scene that uses no image: the document it gives is the same wherever it runs.
-const char kScene[] =
-    "window 200 100\n"
-    "line-color 255 0 0\n"
-    "line-width 2\n"
-    "polyline 10 10 190 90\n"
-    "text 20 50 12 0 \"psdraw\"\n";
+const char kScene[] = "window 200 100\n"
+                      "line-color 255 0 0\n"
+                      "line-width 2\n"
+                      "polyline 10 10 190 90\n"
+                      "text 20 50 12 0 \"psdraw\"\n";
 
 // psdraw run in a folder of its own, with what it printed kept.
 class PsdrawRun : public ::testing::Test {
@@ -52,8 +51,8 @@ protected:
     // Runs "psdraw ARGS" in the folder through the shell; before is put in
     // front of the command (variables, a redirection of standard input).
     int Run(const std::string& args, const std::string& before = "") {
-        const std::string command = "cd '" + dir_ + "' && " + before + " '" PSDRAW_EXE "' " +
-                                    args + " > '" + out_.str() + "' 2> '" + err_.str() + "'";
+        const std::string command = "cd '" + dir_ + "' && " + before + " '" PSDRAW_EXE "' " + args +
+                                    " > '" + out_.str() + "' 2> '" + err_.str() + "'";
         const int status = std::system(command.c_str());
         stdout_ = ReadFile(out_.str());
         stderr_ = ReadFile(err_.str());
@@ -79,6 +78,7 @@ TEST_F(PsdrawRun, HelpAndVersionPrintAndSucceed) {
 
 TEST_F(PsdrawRun, WrongArgumentsExitWithTwoAndSayWhy) {
     Write("s.scene", kScene);
+    Write("big.scene", "window 2800 2800\n");
     const struct {
         const char* args;
         const char* firstLine;
@@ -93,13 +93,17 @@ TEST_F(PsdrawRun, WrongArgumentsExitWithTwoAndSayWhy) {
         {"s.scene -o a.eps --png a.png --dpi 0",
          "psdraw: --dpi must be a whole number from 1 to 1200, got '0'"},
         {"s.scene --pipe cat --png a.png", "psdraw: --png needs the document in a file (-o)"},
-        {"s.scene -o a.eps --png=a.eps", "psdraw: the preview and the document need different names"},
+        {"big.scene -o a.eps --png a.png --dpi 1200",
+         "psdraw: --png: the preview would be 33071 x 33071 pixels; a lower --dpi makes it "
+         "smaller"},
+        {"s.scene -o a.eps --png=a.eps",
+         "psdraw: the preview and the document need different names"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), 2) << c.args;
         EXPECT_EQ(stderr_.substr(0, stderr_.find('\n')), c.firstLine) << c.args;
     }
-    EXPECT_EQ(Files(), std::vector<std::string>{"s.scene"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"big.scene", "s.scene"}));
 }
 
 TEST_F(PsdrawRun, AFailingSceneLeavesAnExistingOutputUntouched) {

@@ -78,19 +78,23 @@ TEST(ImageFiles, ColourGreyAndPalettePngBecomeRgbPixelsOverWhite) {
         std::vector<unsigned char> bytes; // red, green, blue, unused for each pixel
     };
     const Case cases[] = {
-        {"rgb", {2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 0, 0x10, 0x20, 0x30}}, {}, {}},
+        {"rgb",
+         {2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 0, 0x10, 0x20, 0x30}}, {}, {}},
          {255, 0, 0, 0, 0x10, 0x20, 0x30, 0}},
         {"rgba: clear, opaque, half",
          {3, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 128}}, {}, {}},
          {255, 255, 255, 0, 0, 0, 255, 0, 127, 127, 127, 0}},
-        {"grey", {2, 1, 8, PNG_COLOR_TYPE_GRAY, {{100, 255}}, {}, {}},
+        {"grey",
+         {2, 1, 8, PNG_COLOR_TYPE_GRAY, {{100, 255}}, {}, {}},
          {100, 100, 100, 0, 255, 255, 255, 0}},
-        {"grey 16 bits", {1, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x80, 0x00}}, {}, {}},
+        {"grey 16 bits",
+         {1, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x80, 0x00}}, {}, {}},
          {128, 128, 128, 0}},
         {"palette, 2 bits, one entry clear",
          {2, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x10}}, {{0, 0, 0}, {10, 20, 30}}, {0}},
          {255, 255, 255, 0, 10, 20, 30, 0}},
-        {"two rows, top first", {1, 2, 8, PNG_COLOR_TYPE_GRAY, {{0}, {200}}, {}, {}},
+        {"two rows, top first",
+         {1, 2, 8, PNG_COLOR_TYPE_GRAY, {{0}, {200}}, {}, {}},
          {0, 0, 0, 0, 200, 200, 200, 0}},
     };
     TempPath path(".png");
@@ -113,10 +117,12 @@ TEST(ImageFiles, BilevelPngAndPbmBecomeBitmapsWithDarkPixelsAsInkAndNoPadding) {
     };
     // Ten pixels a row: the second byte keeps its two leftmost bits only.
     const Case cases[] = {
-        {"grey png: 0 is black", "",
+        {"grey png: 0 is black",
+         "",
          {10, 1, 1, PNG_COLOR_TYPE_GRAY, {{0x0F, 0x40}}, {}, {}},
          {0xF0, 0x80}},
-        {"palette png: white and dark red", "",
+        {"palette png: white and dark red",
+         "",
          {10, 1, 1, PNG_COLOR_TYPE_PALETTE, {{0x81, 0xFF}}, {{255, 255, 255}, {120, 0, 0}}, {}},
          {0x81, 0xC0}},
         {"plain pbm with a comment",
@@ -127,8 +133,10 @@ TEST(ImageFiles, BilevelPngAndPbmBecomeBitmapsWithDarkPixelsAsInkAndNoPadding) {
     };
     TempPath path(".img");
     for (const Case& c : cases) {
-        if (c.pbm.empty()) ASSERT_TRUE(WritePng(path.str(), c.png)) << c.what;
-        else WriteText(path.str(), c.pbm);
+        if (c.pbm.empty())
+            ASSERT_TRUE(WritePng(path.str(), c.png)) << c.what;
+        else
+            WriteText(path.str(), c.pbm);
         const std::unique_ptr<IImg> image = Read(path.str());
         ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(image->GetBitsPerPixel(), 1) << c.what;
@@ -161,8 +169,8 @@ TEST(ImageFiles, BrokenFilesAreUnreadableAndHugeOnesTooLarge) {
         {"pbm of 20000 x 20000", "P4 20000 20000\n", ImageStatus::TooLarge,
          "the image is 20000 x 20000 pixels; at most 16384 a side and 16777216 in all are drawn"},
         {"pbm of 16384 x 16384", "P4 16384 16384\n", ImageStatus::TooLarge, nullptr},
-        {"pbm with a 30-digit width", "P1 999999999999999999999999999999 1\n", ImageStatus::TooLarge,
-         nullptr},
+        {"pbm with a 30-digit width", "P1 999999999999999999999999999999 1\n",
+         ImageStatus::TooLarge, nullptr},
     };
     for (const Case& c : cases) {
         WriteText(path.str(), c.bytes);
@@ -170,8 +178,10 @@ TEST(ImageFiles, BrokenFilesAreUnreadableAndHugeOnesTooLarge) {
         std::string error;
         EXPECT_EQ(ReadImageFile(path.str(), &image, &error), c.status) << c.what;
         EXPECT_FALSE(image) << c.what;
-        if (c.message) EXPECT_EQ(error, c.message) << c.what;
-        else EXPECT_FALSE(error.empty()) << c.what;
+        if (c.message)
+            EXPECT_EQ(error, c.message) << c.what;
+        else
+            EXPECT_FALSE(error.empty()) << c.what;
     }
 }
 

@@ -41,7 +41,8 @@ ImageStatus ReadImageFile(const std::string& path, std::unique_ptr<IImg>* image,
     try {
         if (got == 8 && std::memcmp(signature, kPng, 8) == 0) {
             status = ReadPng(file, image, error);
-        } else if (got >= 2 && signature[0] == 'P' && (signature[1] == '1' || signature[1] == '4')) {
+        } else if (got >= 2 && signature[0] == 'P' &&
+                   (signature[1] == '1' || signature[1] == '4')) {
             std::fseek(file, 2, SEEK_SET);
             status = ReadPbm(file, signature[1] == '1', image, error);
         } else {
@@ -61,9 +62,8 @@ ImageStatus LoadSceneImages(Scene* scene, const std::string& baseDir, std::strin
     std::map<std::string, std::shared_ptr<IImg>> read;
     for (SceneCommand& command : scene->commands) {
         if (command.op != SceneOp::Image) continue;
-        const std::string path = command.path[0] == '/' || baseDir.empty()
-                                     ? command.path
-                                     : baseDir + "/" + command.path;
+        const std::string path =
+            command.path[0] == '/' || baseDir.empty() ? command.path : baseDir + "/" + command.path;
         auto known = read.find(path);
         if (known == read.end()) {
             std::unique_ptr<IImg> image;

@@ -54,10 +54,12 @@ ImageStatus ReadPbm(FILE* file, bool plain, std::unique_ptr<IImg>* image, std::s
                 int c = std::fgetc(file);
                 while (c != EOF && std::isspace(c)) c = std::fgetc(file);
                 if (c != '0' && c != '1') {
-                    *error = c == EOF ? "the PBM data ends early" : "the PBM data holds a character other than 0 and 1";
+                    *error = c == EOF ? "the PBM data ends early"
+                                      : "the PBM data holds a character other than 0 and 1";
                     return ImageStatus::Unreadable;
                 }
-                if (c == '1') rows[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+                if (c == '1')
+                    rows[y * rowBytes + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
             }
         }
     } else if (std::fread(rows, 1, rowBytes * height, file) != rowBytes * height) {

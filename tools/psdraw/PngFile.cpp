@@ -64,8 +64,8 @@ bool ReadHeader(PngReader* r, FILE* file, PngHeader* h) {
         h->bilevel = true;
         for (int i = 0; i < 2; ++i) {
             const bool opaque = !alphas || i >= alphaCount || alphas[i] >= 128;
-            h->ink[i] = i < colors && opaque &&
-                        IsDark(palette[i].red, palette[i].green, palette[i].blue);
+            h->ink[i] =
+                i < colors && opaque && IsDark(palette[i].red, palette[i].green, palette[i].blue);
         }
     } else {
         png_set_expand(r->png);
@@ -88,7 +88,8 @@ bool ReadRows(PngReader* r, png_bytepp rows) {
 void OverWhite(unsigned char* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i, pixels += 4) {
         const unsigned a = pixels[3];
-        for (int c = 0; c < 3; ++c) pixels[c] = static_cast<unsigned char>((pixels[c] * a + 255 * (255 - a) + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            pixels[c] = static_cast<unsigned char>((pixels[c] * a + 255 * (255 - a) + 127) / 255);
         pixels[3] = 0;
     }
 }
@@ -112,8 +113,10 @@ ImageStatus ReadPng(FILE* file, std::unique_ptr<IImg>* image, std::string* error
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     std::unique_ptr<CImgBase> picture;
-    if (header.bilevel) picture = std::make_unique<CImg1>(width, height);
-    else picture = std::make_unique<CImg32>(width, height);
+    if (header.bilevel)
+        picture = std::make_unique<CImg1>(width, height);
+    else
+        picture = std::make_unique<CImg32>(width, height);
     const size_t rowBytes = static_cast<size_t>(picture->GetBytesPerRow());
     if (png_get_rowbytes(reader.png, reader.info) != rowBytes) {
         *error = "the PNG rows have an unexpected layout";

@@ -52,7 +52,9 @@ bool ReadBoundingBox(const std::string& eps, int box[4]) {
     char tail[4096];
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
-    std::fseek(file, size > static_cast<long>(sizeof tail) ? size - static_cast<long>(sizeof tail) : 0, SEEK_SET);
+    std::fseek(file,
+               size > static_cast<long>(sizeof tail) ? size - static_cast<long>(sizeof tail) : 0,
+               SEEK_SET);
     const size_t got = std::fread(tail, 1, sizeof tail - 1, file);
     std::fclose(file);
     tail[got] = '\0';
@@ -60,12 +62,13 @@ bool ReadBoundingBox(const std::string& eps, int box[4]) {
     for (const char* p = std::strstr(tail, "%%BoundingBox: "); p;
          p = std::strstr(p + 1, "%%BoundingBox: "))
         found = std::sscanf(p, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2],
-                            &box[3]) == 4 || found;
+                            &box[3]) == 4 ||
+                found;
     return found;
 }
 
-bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& png,
-                   int dpi, std::string* error) {
+bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& png, int dpi,
+                   std::string* error) {
     // The document asks for its whole sheet; the preview is cut to the
     // bounding box instead: a page of the box's size, the box's lower left
     // corner moved to the page's (the device's y runs downwards).
@@ -76,14 +79,23 @@ bool RenderPreview(const std::string& gs, const std::string& eps, const std::str
     }
     const long long width = std::max(1LL, static_cast<long long>(box[2]) - box[0]);
     const long long height = std::max(1LL, static_cast<long long>(box[3]) - box[1]);
-    std::vector<std::string> args = {
-        gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFIXEDMEDIA",
-        "-dDEVICEWIDTHPOINTS=" + std::to_string(width),
-        "-dDEVICEHEIGHTPOINTS=" + std::to_string(height), "-sDEVICE=png16m",
-        "-r" + std::to_string(dpi), "-sOutputFile=" + AsOutputName(png), "-c",
-        "<</PageOffset [" + std::to_string(-static_cast<long long>(box[0])) + " " +
-            std::to_string(box[1]) + "]>> setpagedevice",
-        "-f", AsInputName(eps)};
+    std::vector<std::string> args = {gs,
+                                     "-q",
+                                     "-dSAFER",
+                                     "-dBATCH",
+                                     "-dNOPAUSE",
+                                     "-dFIXEDMEDIA",
+                                     "-dDEVICEWIDTHPOINTS=" + std::to_string(width),
+                                     "-dDEVICEHEIGHTPOINTS=" + std::to_string(height),
+                                     "-sDEVICE=png16m",
+                                     "-r" + std::to_string(dpi),
+                                     "-sOutputFile=" + AsOutputName(png),
+                                     "-c",
+                                     "<</PageOffset [" +
+                                         std::to_string(-static_cast<long long>(box[0])) + " " +
+                                         std::to_string(box[1]) + "]>> setpagedevice",
+                                     "-f",
+                                     AsInputName(eps)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);

@@ -5,8 +5,10 @@
 
 #include <psdevice.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,9 @@ const KindInfo& Info(Kind kind) {
     }
 }
 
-bool IsNumeric(Kind kind) { return Info(kind).names.empty() && kind != Kind::String && kind != Kind::Path; }
+bool IsNumeric(Kind kind) {
+    return Info(kind).names.empty() && kind != Kind::String && kind != Kind::Path;
+}
 
 struct Arg {
     const char* name;
@@ -178,10 +182,14 @@ std::string Usage(const CommandSpec& spec) {
     return usage;
 }
 
-// Reads one argument of a numeric or named kind into *value.
-bool ReadArg(const std::string& command, const Arg& arg, const SceneToken& token, int* value,
-             std::string* error) {
-    const KindInfo& info = Info(arg.kind);
+// Reads one argument of a numeric or named kind into *value. Coordinates,
+// radii and text heights are held within limit pixels.
+bool ReadArg(const std::string& command, const Arg& arg, const SceneToken& token, int limit,
+             int* value, std::string* error) {
+    KindInfo info = Info(arg.kind);
+    if (arg.kind == Kind::Coord) info.min = -limit;
+    if (arg.kind == Kind::Coord || arg.kind == Kind::Radius || arg.kind == Kind::TextHeight)
+        info.max = limit;
     const std::string prefix = command + ": ";
     const std::string lower = Lower(token.text);
     if (!token.quoted)
@@ -214,7 +222,8 @@ bool ReadArg(const std::string& command, const Arg& arg, const SceneToken& token
 bool ReadBoundedReal(const std::string& command, const char* name, const SceneToken& token,
                      double min, double max, bool minExcluded, double* value, std::string* error) {
     const std::string prefix = command + ": " + name;
-    const NumberStatus status = token.quoted ? NumberStatus::NotANumber : ReadReal(token.text, value);
+    const NumberStatus status =
+        token.quoted ? NumberStatus::NotANumber : ReadReal(token.text, value);
     if (status == NumberStatus::NotANumber) {
         *error = prefix + " must be a number, got '" + token.text + "'";
         return false;
@@ -235,7 +244,7 @@ bool ReadBoundedReal(const std::string& command, const char* name, const SceneTo
     return true;
 }
 
-bool ReadCommand(const CommandSpec& spec, const std::vector<SceneToken>& tokens,
+bool ReadCommand(const CommandSpec& spec, const std::vector<SceneToken>& tokens, int limit,
                  SceneCommand* command, std::string* error) {
     const std::string name = spec.name;
     const size_t given = tokens.size() - 1;
@@ -296,7 +305,7 @@ bool ReadCommand(const CommandSpec& spec, const std::vector<SceneToken>& tokens,
             command->path = token.text;
         } else {
             int value = 0;
-            if (!ReadArg(name, arg, token, &value, error)) return false;
+            if (!ReadArg(name, arg, token, limit, &value, error)) return false;
             command->values.push_back(value);
         }
     }
@@ -306,8 +315,10 @@ bool ReadCommand(const CommandSpec& spec, const std::vector<SceneToken>& tokens,
 // The conjugate points of an ellipse must span it: on one line with the
 // centre they describe no ellipse at all.
 bool EllipseSpans(const std::vector<int>& v) {
-    const long long ux = static_cast<long long>(v[2]) - v[0], uy = static_cast<long long>(v[3]) - v[1];
-    const long long vx = static_cast<long long>(v[4]) - v[0], vy = static_cast<long long>(v[5]) - v[1];
+    const long long ux = static_cast<long long>(v[2]) - v[0];
+    const long long uy = static_cast<long long>(v[3]) - v[1];
+    const long long vx = static_cast<long long>(v[4]) - v[0];
+    const long long vy = static_cast<long long>(v[5]) - v[1];
     return ux * vy - vx * uy != 0;
 }
 
@@ -352,8 +363,7 @@ bool ReadPaper(const std::vector<SceneToken>& tokens, SceneProfile* profile, std
         *error = "paper: '" + tokens[3].text + "' is not a unit (mm, cm, in, pt)";
         return false;
     }
-    // At most 100 m a side, so the size in points stays a sane whole number.
-    const double maxLength = 100000.0 / unit->mm;
+    const double maxLength = kMaxReachMm / unit->mm;
     double width = 0.0, height = 0.0;
     if (!ReadBoundedReal("paper", "width", tokens[1], 0.0, maxLength, true, &width, error) ||
         !ReadBoundedReal("paper", "height", tokens[2], 0.0, maxLength, true, &height, error))
@@ -380,8 +390,8 @@ bool ReadProfileCommand(const std::string& keyword, const std::vector<SceneToken
         const Arg first = window ? Arg{"width", Kind::Radius} : Arg{"x", Kind::Coord};
         const Arg second = window ? Arg{"height", Kind::Radius} : Arg{"y", Kind::Coord};
         int a = 0, b = 0;
-        if (!ReadArg(keyword, first, tokens[1], &a, error) ||
-            !ReadArg(keyword, second, tokens[2], &b, error))
+        if (!ReadArg(keyword, first, tokens[1], kMaxCoordinate, &a, error) ||
+            !ReadArg(keyword, second, tokens[2], kMaxCoordinate, &b, error))
             return false;
         if (window && (a == 0 || b == 0)) {
             *error = "window: the width and height must be at least 1";
@@ -402,6 +412,29 @@ bool ReadProfileCommand(const std::string& keyword, const std::vector<SceneToken
     *handled = false;
     return true;
 }
+
+// How far from the origin, in pixels, a scene may draw at its pixel size.
+int CoordinateLimit(const SceneProfile& profile) {
+    const double pixels = std::floor(kMaxReachMm / profile.mmPerPixel);
+    return pixels < kMaxCoordinate ? static_cast<int>(pixels) : kMaxCoordinate;
+}
+
+// Whether the window lies within the limit, as everything drawn must.
+bool WindowWithin(const SceneProfile& p, int limit, std::string* error) {
+    const long long lastX = static_cast<long long>(p.originX) + p.widthPixels - 1;
+    const long long lastY = static_cast<long long>(p.originY) + p.heightPixels - 1;
+    if (std::llabs(p.originX) <= limit && std::llabs(p.originY) <= limit &&
+        std::llabs(lastX) <= limit && std::llabs(lastY) <= limit)
+        return true;
+    NumericLocale guard(nullptr);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the window must lie within -%d to %d pixels (%g m from the origin at %g mm "
+                  "a pixel)",
+                  limit, limit, kMaxReachMm / 1000.0, p.mmPerPixel);
+    *error = text;
+    return false;
+}
 } // namespace
 
 bool ParseScene(const std::string& text, const std::string& name, Scene* out, std::string* error) {
@@ -409,6 +442,8 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
     out->name = name;
     int openClips = 0;
     int openLevels = 0;
+    int limit = 0;          // the coordinate limit, known at the first drawing command
+    size_t profileLine = 0; // the last line that shaped the window
     size_t lineNumber = 0;
     std::vector<SceneToken> tokens;
     std::string problem;
@@ -434,6 +469,7 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
         if (handled) {
             if (!out->commands.empty())
                 return fail(keyword + " must come before the first drawing command");
+            if (keyword != "paper") profileLine = lineNumber;
             continue;
         }
 
@@ -442,9 +478,16 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
             if (keyword == candidate.name) spec = &candidate;
         if (!spec) return fail("unknown command '" + tokens[0].text + "'");
 
+        if (out->commands.empty()) {
+            limit = CoordinateLimit(out->profile);
+            if (!WindowWithin(out->profile, limit, &problem)) {
+                lineNumber = profileLine;
+                return fail(problem);
+            }
+        }
         SceneCommand command;
         command.line = static_cast<int>(lineNumber);
-        if (!ReadCommand(*spec, tokens, &command, &problem)) return fail(problem);
+        if (!ReadCommand(*spec, tokens, limit, &command, &problem)) return fail(problem);
         switch (command.op) {
         case SceneOp::Ellipse:
         case SceneOp::EllipticalArc:
@@ -470,6 +513,11 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
         default: break;
         }
         out->commands.push_back(std::move(command));
+    }
+    if (out->commands.empty() &&
+        !WindowWithin(out->profile, CoordinateLimit(out->profile), &problem)) {
+        lineNumber = profileLine;
+        return fail(problem);
     }
     return true;
 }

@@ -7,9 +7,14 @@
 
 #include "psdraw/Scene.h"
 
-// Limits that keep every value the device computes with well inside its
-// number ranges, and images to a size that fits in memory.
+// Limits that keep every value well inside the number ranges of the device
+// and of the interpreters that read its documents, and images to a size that
+// fits in memory. Coordinates, radii and text heights stay within
+// kMaxReachMm of the origin on the page (40000 pixels at 0.25 mm a pixel),
+// and within kMaxCoordinate pixels at any pixel size; so do the window and
+// a custom paper's sides.
 const int kMaxCoordinate = 1000000;
+const double kMaxReachMm = 10000.0;
 const int kMaxImageSide = 16384;
 
 // Parses text, named name in messages, into *out. False, with the message in

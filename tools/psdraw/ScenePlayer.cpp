@@ -28,9 +28,12 @@ double TextAngleRadians(int degrees) {
     const double inf = std::numeric_limits<double>::infinity();
     for (int step = 0; step < 8; ++step) {
         const double back = std::trunc(radians * kDegreesPerRadian);
-        if (back < degrees) radians = std::nextafter(radians, inf);
-        else if (back > degrees) radians = std::nextafter(radians, -inf);
-        else break;
+        if (back < degrees)
+            radians = std::nextafter(radians, inf);
+        else if (back > degrees)
+            radians = std::nextafter(radians, -inf);
+        else
+            break;
     }
     return radians;
 }
@@ -58,11 +61,17 @@ void ScenePlayer::SetAttribute(const SceneCommand& c) {
     DeviceEdgeContext* edge = gc_.GetEdgeContext();
     const int v = c.values.empty() ? 0 : c.values[0];
     switch (c.op) {
-    case SceneOp::LineColor: lineColor_ = Color(c.values); line->SetColor(&lineColor_); break;
+    case SceneOp::LineColor:
+        lineColor_ = Color(c.values);
+        line->SetColor(&lineColor_);
+        break;
     case SceneOp::LineWidth: line->SetWidth(v); break;
     case SceneOp::LineType: line->SetType(static_cast<DrwLST>(v)); break;
     case SceneOp::LineJoin: line->SetJoin(static_cast<DrwLJT>(v)); break;
-    case SceneOp::EdgeColor: edgeColor_ = Color(c.values); edge->SetColor(&edgeColor_); break;
+    case SceneOp::EdgeColor:
+        edgeColor_ = Color(c.values);
+        edge->SetColor(&edgeColor_);
+        break;
     case SceneOp::EdgeWidth: edge->SetWidth(v); break;
     case SceneOp::EdgeType: edge->SetType(static_cast<DrwLST>(v)); break;
     case SceneOp::EdgeJoin: edge->SetJoin(static_cast<DrwLJT>(v)); break;
@@ -180,8 +189,8 @@ void ScenePlayer::Draw(IDevice* device, const SceneCommand& c) {
         device->EllipticalArc(Point(v, 0), Point(v, 2), Point(v, 4), Point(v, 6), Point(v, 8));
         break;
     case SceneOp::EllipticalArcClose:
-        device->EllipticalArcClose(Point(v, 0), Point(v, 2), Point(v, 4), Point(v, 6),
-                                   Point(v, 8), static_cast<DrwArcCT>(v[10]));
+        device->EllipticalArcClose(Point(v, 0), Point(v, 2), Point(v, 4), Point(v, 6), Point(v, 8),
+                                   static_cast<DrwArcCT>(v[10]));
         break;
     case SceneOp::Text: {
         IntPtT position = Point(v, 0);

@@ -6,6 +6,7 @@
 #include <psdevice.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,10 @@ const int kBadInput = 2;
 // A scene beyond this is not a hand-written drawing; it is refused before it
 // is read into memory.
 const std::streamoff kMaxSceneBytes = 64 * 1024 * 1024;
+
+// The largest preview Ghostscript is asked to render.
+const double kMaxPreviewSide = 30000;
+const double kMaxPreviewPixels = 100e6;
 
 const char kUsage[] =
     "Usage:\n"
@@ -108,18 +113,18 @@ int ReadArguments(int argc, char** argv, Options* options) {
         }
         if (arg == "-o" || arg == "--output" || arg == "--png" || arg == "--pipe" ||
             arg == "--dpi") {
-            std::string* into = arg == "--png" ? &options->png
+            std::string* into = arg == "--png"    ? &options->png
                                 : arg == "--pipe" ? &options->pipe
-                                : arg == "--dpi" ? &value
-                                                 : &options->output;
+                                : arg == "--dpi"  ? &value
+                                                  : &options->output;
             if (!takeValue(into)) return UsageError(arg + " needs a value");
             if (into->empty()) return UsageError(arg + " needs a value");
             if (arg == "--pipe") options->pipeGiven = true;
             if (arg == "--dpi") {
                 long long dpi = 0;
                 if (ReadWhole(value, &dpi) != NumberStatus::Ok || dpi < 1 || dpi > 1200)
-                    return UsageError("--dpi must be a whole number from 1 to 1200, got '" +
-                                      value + "'");
+                    return UsageError("--dpi must be a whole number from 1 to 1200, got '" + value +
+                                      "'");
                 options->dpi = static_cast<int>(dpi);
                 options->dpiGiven = true;
             }
@@ -141,6 +146,21 @@ int ReadArguments(int argc, char** argv, Options* options) {
     if (!options->png.empty() && options->png == options->output)
         return UsageError("the preview and the document need different names");
     return -1;
+}
+
+// Whether Ghostscript can be asked for the preview: its size in pixels is
+// that of the window at the resolution asked for.
+bool PreviewSizeAllowed(const SceneProfile& p, int dpi, std::string* error) {
+    const double pixelsPerPixel = p.mmPerPixel / 25.4 * dpi;
+    const double width = std::ceil(p.widthPixels * pixelsPerPixel);
+    const double height = std::ceil(p.heightPixels * pixelsPerPixel);
+    if (width <= kMaxPreviewSide && height <= kMaxPreviewSide &&
+        width * height <= kMaxPreviewPixels)
+        return true;
+    *error = "--png: the preview would be " + std::to_string(static_cast<long long>(width)) +
+             " x " + std::to_string(static_cast<long long>(height)) +
+             " pixels; a lower --dpi makes it smaller";
+    return false;
 }
 
 // Reads the scene's text; returns -1 to go on, or the exit status.
@@ -187,10 +207,12 @@ int Run(const Options& options) {
         return kBadInput;
     }
 
-    // Known before anything is written, so a missing Ghostscript leaves no
-    // document without its preview.
+    // Known before anything is written, so a preview that cannot be made
+    // leaves no document without it.
     std::string gs;
     if (!options.png.empty()) {
+        if (!PreviewSizeAllowed(scene.profile, options.dpi, &error))
+            return Fail(kBadInput, error);
         gs = FindProgram("gs");
         if (gs.empty())
             return Fail(kFileFailed, "--png needs Ghostscript (gs), which is not installed "
