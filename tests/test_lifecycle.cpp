@@ -142,7 +142,7 @@ TEST(Lifecycle, FailuresAreReportedNotHidden) {
     char devFull[] = "/dev/full";
     full.profile.outputName = devFull;
     ASSERT_EQ(full.device->Connect(nullptr), 1);
-    full.device->CreateDeviceWindow(nullptr, nullptr);
+    full.window = full.device->CreateDeviceWindow(nullptr, nullptr);
     full.device->StartView(0);
     EXPECT_EQ(full.device->CloseDevice(), 0);
 
