@@ -57,41 +57,43 @@ public:
     }
 
 private:
-    // RGB24: one native-endian 32-bit word a pixel, x r g b from the top.
-    static cairo_surface_t* ColourSurface(CImg32& image) {
-        const int w = image.GetWidth(), h = image.GetHeight();
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // An image surface whose rows of 32-bit words fillRow(y, words) writes.
+    template <class FillRow>
+    static cairo_surface_t* Surface(cairo_format_t format, int w, int h, FillRow fillRow) {
+        cairo_surface_t* s = cairo_image_surface_create(format, w, h);
         unsigned char* row = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* p = image.peekData();
-        for (int y = 0; y < h; ++y, row += stride) {
-            auto* out = reinterpret_cast<std::uint32_t*>(row);
-            for (int x = 0; x < w; ++x, p += 4)
-                out[x] = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-        }
+        for (int y = 0; row && y < h; ++y, row += stride)
+            fillRow(y, reinterpret_cast<std::uint32_t*>(row));
         cairo_surface_mark_dirty(s);
         return s;
+    }
+
+    // RGB24: one native-endian 32-bit word a pixel, x r g b from the top.
+    static cairo_surface_t* ColourSurface(CImg32& image) {
+        const unsigned char* pixels = image.peekData();
+        const int w = image.GetWidth();
+        return Surface(CAIRO_FORMAT_RGB24, w, image.GetHeight(), [&](int y, std::uint32_t* out) {
+            const unsigned char* p = pixels + static_cast<size_t>(y) * w * 4;
+            for (int x = 0; x < w; ++x, p += 4)
+                out[x] = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        });
     }
 
     // A1: 32-bit native-endian words, the first pixel in the low bit on a
     // little-endian machine and in the high bit on a big-endian one.
     static cairo_surface_t* MaskSurface(CImg1& bitmap) {
-        const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, w, h);
-        unsigned char* row = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
         const unsigned char* bits = bitmap.peekData();
+        const int w = bitmap.GetWidth();
         const int rowBytes = bitmap.GetBytesPerRow();
         const bool little = LittleEndian();
-        for (int y = 0; y < h; ++y, row += stride) {
-            auto* out = reinterpret_cast<std::uint32_t*>(row);
+        return Surface(CAIRO_FORMAT_A1, w, bitmap.GetHeight(), [&](int y, std::uint32_t* out) {
+            const unsigned char* row = bits + static_cast<size_t>(y) * rowBytes;
             for (int x = 0; x < w; ++x) {
-                if (!(bits[y * rowBytes + x / 8] & (0x80 >> (x % 8)))) continue;
+                if (!(row[x / 8] & (0x80 >> (x % 8)))) continue;
                 out[x / 32] |= std::uint32_t(1) << (little ? x % 32 : 31 - x % 32);
             }
-        }
-        cairo_surface_mark_dirty(s);
-        return s;
+        });
     }
 
     void Body(cairo_t* cr) {

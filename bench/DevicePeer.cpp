@@ -7,6 +7,9 @@
 namespace bench {
 namespace {
 
+// Any paper type beyond the standard sheets 0 to 9 takes the paper's own size.
+const int kCustomPaper = 10;
+
 ColorValue ColourOf(const Rgb& c) { return ColorValue(c.r, c.g, c.b); }
 
 class DevicePeer : public Peer {
@@ -18,8 +21,12 @@ public:
     }
 
     bool Draw(const char* path) override {
+        // A sheet of the window's size, as cairo's page has.
         DevicePaper paper;
-        paper.paperType = 5;
+        paper.paperType = kCustomPaper;
+        paper.paperWidth = scene_.width * scene_.mmPerPixel;
+        paper.paperHeight = scene_.height * scene_.mmPerPixel;
+        paper.mmPerUnit = 1.0;
         DeviceProfile profile;
         profile.paper = &paper;
         profile.outputKind = 0;
