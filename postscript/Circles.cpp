@@ -4,6 +4,7 @@
 
 #include "host/NumericLocale.h"
 #include "postscript/Angles.h"
+#include "postscript/CurveReach.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
@@ -58,7 +59,7 @@ RealPtT OnCircle(const IntPtT& center, int radius, double angle) {
 
 void PostscriptDevice::Circle(IntPtT* center, int radius) {
     if (!outFile) return;
-    if (!center) return;
+    if (!center || !pscurve::WithinReach(center->x, center->y, radius, pointsPerPixel)) return;
     SelectEdge(false);
     Put("\n% Circle start:\n");
     PutFormat(kFullCircle, center->x, center->y, radius);
@@ -68,6 +69,7 @@ void PostscriptDevice::Circle(IntPtT* center, int radius) {
 
 void PostscriptDevice::FilledCircle(const IntPtT& center, int radius) {
     if (!outFile) return;
+    if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
     NumericLocale guard(nullptr);
     if (PaintsInterior()) {
         SelectInterior();
@@ -84,6 +86,7 @@ void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double
     if (!outFile) return;
     // A nan or inf would reach the page as an undefined name.
     if (!center || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    if (!pscurve::WithinReach(center->x, center->y, radius, pointsPerPixel)) return;
     BoundArcAngles(startAngle, endAngle);
     NumericLocale guard(nullptr);
     SelectLine(false);
@@ -94,6 +97,7 @@ void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double
 void PostscriptDevice::CircularArc(const IntPtT& center, int radius, const IntPtT& start,
                                    const IntPtT& end) {
     if (!outFile) return;
+    if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
     NumericLocale guard(nullptr);
     SelectLine(false);
     // Only the directions of the two points matter; arc itself sweeps
@@ -115,6 +119,7 @@ void PostscriptDevice::ArcClose(const IntPtT& center, int radius, const IntPtT& 
     // An unknown close type has no path to finish; drawing half of one would
     // leave it for the next stroke to pick up.
     if (type < 0 || type > 2) return;
+    if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
     const bool pie = type == 2;
 
     const double a1 = Direction(center, start);

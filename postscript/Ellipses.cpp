@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/NumericLocale.h"
+#include "postscript/CurveReach.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
@@ -26,6 +27,11 @@ struct EllipseValues {
     bool ArcUsable() const {
         return ShapeUsable() && std::isfinite(startAngle) && std::isfinite(endAngle);
     }
+    // Whether the shape about center stays where interpreters place curves.
+    bool WithinReach(const IntPtT& center, double pointsPerPixel) const {
+        return pscurve::WithinReach(center.x, center.y, std::fmax(xRadius, yRadius),
+                                    pointsPerPixel);
+    }
 };
 
 const char* const kWholeEllipseLine = "%f %d %d %f %f 0 360 ellipse\n";
@@ -40,7 +46,7 @@ void PostscriptDevice::Ellipse(IntPtT* center, IntPtT* conjugate1, IntPtT* conju
     EllipseValues e;
     ConjugateEllipse(center, conjugate1, conjugate2, &e.yRadius, &e.xRadius, &e.rotation,
                      nullptr, nullptr, nullptr, nullptr);
-    if (!e.ShapeUsable()) return;
+    if (!e.ShapeUsable() || !e.WithinReach(*center, pointsPerPixel)) return;
 
     // Formatted again for each use: the attribute writers reuse lineBuffer.
     auto wholeEllipse = [&] {
@@ -71,7 +77,7 @@ void PostscriptDevice::EllipticalArc(const IntPtT& center, const IntPtT& conjuga
     EllipseValues e;
     ConjugateEllipse(&center, &conjugate1, &conjugate2, &e.yRadius, &e.xRadius, &e.rotation, &s,
                      &t, &e.startAngle, &e.endAngle);
-    if (!e.ArcUsable()) return;
+    if (!e.ArcUsable() || !e.WithinReach(center, pointsPerPixel)) return;
 
     SelectEdge(true);
     PutFormat(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius, e.startAngle,
@@ -101,7 +107,7 @@ void PostscriptDevice::EllipticalArcClose(const IntPtT& center, const IntPtT& co
     EllipseValues e;
     ConjugateEllipse(&center, &conjugate1, &conjugate2, &e.yRadius, &e.xRadius, &e.rotation, &S,
                      &E, &e.startAngle, &e.endAngle);
-    if (!e.ArcUsable()) return;
+    if (!e.ArcUsable() || !e.WithinReach(center, pointsPerPixel)) return;
 
     auto arc = [&] {
         PutFormat(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius, e.startAngle,

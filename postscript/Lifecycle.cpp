@@ -82,7 +82,6 @@ unsigned short PostscriptDevice::Connect(void*) {
     }
     clipStack.clear();
     colorStale = false;
-    setupsOpen = 0;
     return connectedFile ? 1 : 0;
 }
 
@@ -102,10 +101,16 @@ double StatableScale(double scale) {
 } // namespace
 
 bool PostscriptDevice::OpenPage() {
-    if (!outFile) outFile = connectedFile;
+    if (outFile) {
+        // A page already open is closed down to its setup's gsave first, so
+        // each setup stands alone: the scales do not compound, and the
+        // trailer's one grestore matches the last setup.
+        while (!clipStack.empty()) SetClipRect(nullptr);
+        Put("grestore\n");
+    }
+    outFile = connectedFile;
     if (!outFile) return false;
     pointsPerPixel = StatableScale(pointsPerPixel);
-    ++setupsOpen;
     return true;
 }
 
@@ -113,7 +118,9 @@ IDeviceWindow* PostscriptDevice::CreateDeviceWindow(VWindow*, void*) {
     if (!profile) return nullptr;
     PostscriptDeviceWindow* window = new (std::nothrow) PostscriptDeviceWindow(this);
     if (!window) return nullptr;
-    pointsPerPixel = profile->mmPerPixel * 0.03937007874015748 * 72;
+    // The scale of a page already begun is fixed: its setup has stated it,
+    // and the trailer's box must agree with what was drawn.
+    if (!outFile) pointsPerPixel = profile->mmPerPixel * 0.03937007874015748 * 72;
     deviceWindow = window;
     // Sums in 64 bits: a window at the edge of the int range must not overflow.
     auto last = [](int origin, int size) {
@@ -187,8 +194,7 @@ unsigned short PostscriptDevice::CloseDevice() {
 
     Put("\nshowpage\n");
     Put("%Restore original scale and line width\n");
-    // One grestore for each setup's gsave (StartView may have run twice).
-    for (int i = 0; i < setupsOpen; ++i) Put("grestore\n");
+    Put("grestore\n");
     Put("%%EndPage: 1 1\n");
     Put("%%Trailer\n");
     PutFormat("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
@@ -208,7 +214,6 @@ unsigned short PostscriptDevice::CloseDevice() {
     }
     outFile = nullptr;
     connectedFile = nullptr;
-    setupsOpen = 0;
     outputIsPipe = false;
     return (writeFailed || closeFailed) ? 0 : 1;
 }

@@ -76,8 +76,9 @@ private:
 
     // Output (lifecycle file).
     bool IsOpen() const { return outFile != nullptr; }
-    // StartView's first step: shows the connected stream as outFile and
-    // counts the setup's gsave; false when nothing is connected.
+    // StartView's first step: closes a page already open down to its setup,
+    // shows the connected stream as outFile and makes the scale statable;
+    // false when nothing is connected.
     bool OpenPage();
     // Writes a fixed text.
     void Put(const char* text);
@@ -176,8 +177,6 @@ public:
     // The stream Connect opened. outFile shows it only from StartView on, so
     // nothing reaches the document ahead of its header and prolog.
     FILE* connectedFile = nullptr;
-    // The gsaves the page setups opened; the trailer closes each of them.
-    int setupsOpen = 0;
 
     // What the document had in force when a clip was opened; the matching
     // grestore brings it back, and so does the pop of this stack.

@@ -135,6 +135,10 @@ constexpr Sheet kSheets[10] = {{612, 792},   {792, 1224},  {1224, 1584}, {1584, 
                                {2448, 3168}, {595, 842},   {842, 1191},  {1190, 1684},
                                {1684, 2381}, {2381, 3367}};
 
+// The longest side of a sheet, in points, that interpreters accept (2^19:
+// some 185 m).
+constexpr int kLargestSheet = 524288;
+
 // A custom sheet dimension in points, truncated toward zero and kept within
 // the int range (a non-finite or huge product would otherwise be undefined).
 int SheetPoints(double units, double mmPerUnit) {
@@ -158,6 +162,10 @@ void PostscriptDevice::SetTraySelect() {
     } else {
         width = SheetPoints(paper->paperWidth, paper->mmPerUnit);
         height = SheetPoints(paper->paperHeight, paper->mmPerUnit);
+        // A sheet of no size, or larger than interpreters take, cannot be
+        // requested (setpagedevice would fail): the page keeps the
+        // interpreter's own sheet, as without a paper record.
+        if (width < 1 || height < 1 || width > kLargestSheet || height > kLargestSheet) return;
     }
     std::fprintf(outFile, "%%%%BeginFeature: *PageSize [%d %d]\n", width, height);
     std::fprintf(outFile, "<</DeferredMediaSelection true /PageSize[%d %d]>> setpagedevice\n",

@@ -342,15 +342,16 @@ TEST(CallOrderDocument, CallsBeforeThePageWriteNothing) {
     EXPECT_EQ(DocumentOf("CDX"), DocumentOf("CX"));
 }
 
-// A document closed without a page is the empty page; one whose view was
-// started twice closes both setups.
-TEST(CallOrderDocument, TheTrailerClosesEverySetup) {
-    const std::string trailer = "\nshowpage\n%Restore original scale and line width\ngrestore\n"
-                                "%%EndPage: 1 1\n%%Trailer\n";
-    const std::string once = DocumentOf("CWX");
-    EXPECT_EQ(once, DocumentOf("CWVX"));
-    EXPECT_NE(once.find(trailer), std::string::npos);
-    EXPECT_NE(DocumentOf("CWVVX").find("\nshowpage\n%Restore original scale and line width\n"
-                                       "grestore\ngrestore\n%%EndPage: 1 1\n"),
+// A document closed without a page is the empty page. A view started again
+// first closes the page's clips and setup, so its scale does not compound on
+// the first one and the trailer's one grestore closes the last setup.
+TEST(CallOrderDocument, EachSetupStandsAlone) {
+    EXPECT_EQ(DocumentOf("CWX"), DocumentOf("CWVX"));
+    const std::string twice = DocumentOf("CWVKVX");
+    EXPECT_NE(twice.find("newpath\n%Restore previous clip rectangle\ngrestore\ngrestore\n"
+                         "%!PS-Adobe-2.0 EPSF-2.0\n"),
+              std::string::npos);
+    EXPECT_NE(twice.find("\nshowpage\n%Restore original scale and line width\ngrestore\n"
+                         "%%EndPage: 1 1\n"),
               std::string::npos);
 }
