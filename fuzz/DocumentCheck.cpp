@@ -1,0 +1,125 @@
+#include "fuzz/DocumentCheck.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace devicecalls {
+namespace {
+
+const std::string kHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
+const std::string kEnd = "%%EOF\n";
+
+// The largest real an interpreter with single-precision reals can read.
+const double kLargestReal = 3.4028234e38;
+
+// A line of image or tile samples: hexadecimal digits only.
+bool IsSampleLine(const std::string& line) {
+    if (line.empty()) return false;
+    for (const char c : line)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
+    return true;
+}
+
+// Whether the token reads as a PostScript number: a sign, digits with at
+// most one full stop, and an exponent (at least one digit in all).
+bool IsNumber(const std::string& token) {
+    size_t i = 0;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    bool digits = false, point = false;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (i == token.size()) return false;
+        while (i < token.size() && std::isdigit(static_cast<unsigned char>(token[i]))) ++i;
+    }
+    return i == token.size();
+}
+
+class Checker {
+public:
+    std::string Run(const std::string& text) {
+        if (text.compare(0, kHeader.size(), kHeader) != 0) return "no header line";
+        if (text.size() < kEnd.size() || text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+            return "does not end with %%EOF";
+        size_t begin = 0;
+        while (begin < text.size() && problem_.empty()) {
+            size_t end = text.find('\n', begin);
+            if (end == std::string::npos) end = text.size();
+            ++line_;
+            const std::string line = text.substr(begin, end - begin);
+            if (strings_ > 0 || !IsSampleLine(line)) Scan(line);
+            begin = end + 1;
+        }
+        if (!problem_.empty()) return problem_;
+        if (strings_ != 0) return "a string is never closed";
+        if (braces_ != 0) return "a procedure body is never closed";
+        if (saves_ != 0) return std::to_string(saves_) + " gsave without its grestore";
+        return "";
+    }
+
+private:
+    void Scan(const std::string& line) {
+        std::string token;
+        for (size_t i = 0; i < line.size() && problem_.empty(); ++i) {
+            const char c = line[i];
+            if (strings_ > 0) {
+                if (c == '\\') ++i;
+                else if (c == '(') ++strings_;
+                else if (c == ')') --strings_;
+                continue;
+            }
+            if (c == '%') break; // a comment to the end of the line
+            if (std::isspace(static_cast<unsigned char>(c)) || std::string("()[]{}<>/").find(c) != std::string::npos) {
+                Judge(token);
+                token.clear();
+                if (c == '(') strings_ = 1;
+                if (c == '{') ++braces_;
+                if (c == '}' && --braces_ < 0) Fail("a } without its {");
+                continue;
+            }
+            token += c;
+        }
+        Judge(token);
+    }
+
+    void Judge(const std::string& token) {
+        if (token.empty() || !problem_.empty()) return;
+        std::string bare;
+        for (const char c : token)
+            if (c != '+' && c != '-') bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (bare.compare(0, 3, "nan") == 0 || bare.compare(0, 3, "inf") == 0)
+            return Fail("\"" + token + "\" is not a number");
+        if (IsNumber(token) && std::abs(std::strtod(token.c_str(), nullptr)) > kLargestReal)
+            return Fail(token.substr(0, 40) + " is beyond the range of reals");
+        if (braces_ > 0) return; // procedure bodies pair their own
+        if (token == "gsave") ++saves_;
+        if (token == "grestore" && --saves_ < 0) Fail("a grestore without its gsave");
+    }
+
+    void Fail(const std::string& what) {
+        if (problem_.empty()) problem_ = "line " + std::to_string(line_) + ": " + what;
+    }
+
+    int line_ = 0;
+    int strings_ = 0;
+    int braces_ = 0;
+    int saves_ = 0;
+    std::string problem_;
+};
+
+} // namespace
+
+std::string CheckDocument(const std::string& text) { return Checker().Run(text); }
+
+} // namespace devicecalls

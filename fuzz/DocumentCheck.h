@@ -1,0 +1,18 @@
+// What must never reach a page, checked without an interpreter: the header
+// and the end of file, numbers PostScript cannot read ("nan", "inf", reals
+// beyond its range), strings and procedure bodies left open, and gsave /
+// grestore lines that do not pair up. The fuzz target runs it on every
+// document; Ghostscript, in the replay test, judges the rest.
+#ifndef PSDEVICE_FUZZ_DOCUMENTCHECK_H
+#define PSDEVICE_FUZZ_DOCUMENTCHECK_H
+
+#include <string>
+
+namespace devicecalls {
+
+// Empty when the document passes; otherwise what is wrong, and on which line.
+std::string CheckDocument(const std::string& text);
+
+} // namespace devicecalls
+
+#endif
