@@ -9,9 +9,17 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace {
+const size_t kStreamBuffer = 64 * 1024;
+} // namespace
+
 FILE* osh_fopen_binary(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
-    return std::fopen(name, mode);
+    FILE* stream = std::fopen(name, mode);
+    // A document is written in many short lines: a large buffer turns them
+    // into few large writes.
+    if (stream) std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
+    return stream;
 }
 
 int osh_fputs(const char* text, FILE* stream) {
@@ -140,6 +148,7 @@ FILE* _popen(const char* command, const char* mode) {
         delete cookie;
         return nullptr;
     }
+    std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
     std::lock_guard<std::mutex> lock(registryLock);
     Registry()[stream] = cookie;
     return stream;
