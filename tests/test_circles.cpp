@@ -200,9 +200,12 @@ TEST_F(Circles, CircularArcTakesItsAnglesFromTheDirectionsOfTwoPoints) {
 
 TEST_F(Circles, CircularArcWithPointsAtTheEndsOfTheIntRange) {
     // The differences overflow an int; the directions are still exact.
-    const IntPtT center{INT_MIN, INT_MAX};
-    h.device->CircularArc(center, INT_MAX, IntPtT{INT_MAX, INT_MAX}, IntPtT{INT_MIN, INT_MIN});
-    EXPECT_EQ(h.Take(), "-2147483648 2147483647 2147483647 0.000000 -90.000000 arc\nS\n");
+    const IntPtT center{-1000, 1000};
+    h.device->CircularArc(center, 10, IntPtT{INT_MAX, 1000}, IntPtT{-1000, INT_MIN});
+    EXPECT_EQ(h.Take(), "-1000 1000 10 0.000000 -90.000000 arc\nS\n");
+    // A circle reaching that far off the page cannot be placed: left out.
+    h.device->CircularArc(IntPtT{INT_MIN, INT_MAX}, INT_MAX, IntPtT{0, 0}, IntPtT{1, 1});
+    EXPECT_EQ(h.Take(), "");
 }
 
 // ---- ArcClose ----
@@ -295,14 +298,15 @@ TEST_F(Circles, AnUnknownCloseTypeWritesNothing) {
 }
 
 TEST_F(Circles, ClosedArcsAtTheEndsOfTheIntRangeStayFinite) {
-    h.device->ArcClose(IntPtT{INT_MAX, INT_MIN}, INT_MAX, IntPtT{INT_MIN, INT_MIN},
-                       IntPtT{INT_MAX, INT_MAX}, DrwArcCT_Chord);
+    h.device->ArcClose(IntPtT{1000, -1000}, 10, IntPtT{INT_MIN, -1000}, IntPtT{1000, INT_MAX},
+                       DrwArcCT_Chord);
     const std::string text = h.Take();
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-    EXPECT_NE(text.find("2147483647 -2147483648 2147483647 180.000000 90.000000 arc\n"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("1000 -1000 10 180.000000 90.000000 arc\n"), std::string::npos) << text;
+    h.device->ArcClose(IntPtT{INT_MAX, INT_MIN}, INT_MAX, IntPtT{INT_MIN, INT_MIN},
+                       IntPtT{INT_MAX, INT_MAX}, DrwArcCT_Chord);
+    EXPECT_EQ(h.Take(), "");
 }
 
 // ---- Rendered ----

@@ -254,18 +254,19 @@ TEST(EllipsesUnconnected, WriteNothingWithoutAnOpenOutput) {
 
 TEST_F(Ellipses, CoordinatesAtTheEndsOfTheIntRange) {
     Fill(1);
+    // An ellipse reaching that far off the page cannot be placed: left out.
     const IntPtT center{INT_MIN, INT_MIN}, c1{INT_MAX, INT_MIN}, c2{INT_MIN, INT_MAX};
-    std::string text = WholeEllipse(center, c1, c2);
-    text += Closed(2, center, c1, c2, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX});
-    text += Closed(1, {0, 0}, {INT_MAX, INT_MAX}, {-INT_MAX, INT_MAX}, {1, 0}, {-1, 0});
-    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-    // The pie's end, on the vertical ray, lies exactly at the top of the range.
-    EXPECT_NE(text.find("\n-2147483648 2147483647 M\n-2147483648 -2147483648 L\n"),
+    EXPECT_EQ(WholeEllipse(center, c1, c2), "");
+    EXPECT_EQ(Closed(2, center, c1, c2, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}), "");
+    // Directions from the far ends of the range (differences beyond an int)
+    // still meet the ellipse where they should: start on the right end,
+    // end on the lower one.
+    const std::string text = Closed(1, {-1000, 1000}, {-940, 1000}, {-1000, 970},
+                                    {INT_MAX, 1000}, {-1000, INT_MIN});
+    EXPECT_NE(text.find("-1000 970 M\n-940 1000 L\n"
+                        "0.000000 -1000 1000 60.000000 30.000000 0.000000 -90.000000 ellipse\n"),
               std::string::npos)
         << text;
-    // Meeting points beyond the range are held at its ends.
-    EXPECT_NE(text.find("\n-2147483648 0 M\n2147483647 0 L\n"), std::string::npos) << text;
 }
 
 TEST(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
