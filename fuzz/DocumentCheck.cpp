@@ -1,6 +1,9 @@
 #include "fuzz/DocumentCheck.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace devicecalls {
@@ -121,5 +124,22 @@ private:
 } // namespace
 
 std::string CheckDocument(const std::string& text) { return Checker().Run(text); }
+
+std::string CheckDocumentFile(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "cannot read " + path;
+    std::string text;
+    char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+    std::fclose(file);
+    return CheckDocument(text);
+}
+
+std::string ScratchPath(const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/psdevice-fuzz-" + name + "-" +
+           std::to_string(static_cast<long>(getpid()));
+}
 
 } // namespace devicecalls

@@ -13,6 +13,13 @@ namespace devicecalls {
 // Empty when the document passes; otherwise what is wrong, and on which line.
 std::string CheckDocument(const std::string& text);
 
+// The same for the document in the file at path.
+std::string CheckDocumentFile(const std::string& path);
+
+// A path for this process's scratch files: under TMPDIR (or /tmp), named
+// after name and the process, so runs side by side never share one.
+std::string ScratchPath(const std::string& name);
+
 } // namespace devicecalls
 
 #endif

@@ -1,10 +1,8 @@
 // libFuzzer target: the input is a sequence of host calls on one device
 // (DeviceCalls.h). Beside the sanitizers' reports, a run fails on a Connect or
 // CloseDevice result that misreports its output, and on a document that does
-// not pass CheckDocument. Documents go to two files under TMPDIR (or /tmp)
-// named after the process, removed at exit.
-#include <unistd.h>
-
+// not pass CheckDocument. Documents go to two scratch files of the process,
+// removed at exit.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,28 +13,13 @@
 namespace {
 
 const std::string& Stem() {
-    static const std::string stem = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/psdevice-fuzz-" +
-               std::to_string(static_cast<long>(getpid()));
-    }();
+    static const std::string stem = devicecalls::ScratchPath("device");
     return stem;
 }
 
 void RemoveDocuments() {
     std::remove((Stem() + ".0.eps").c_str());
     std::remove((Stem() + ".1.eps").c_str());
-}
-
-std::string ReadAll(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char block[65536];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-        std::fclose(file);
-    }
-    return text;
 }
 
 [[noreturn]] void Report(const std::string& what) {
@@ -53,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string problems =
         devicecalls::Run(data, size, Stem(), [](const devicecalls::ClosedDocument& document) {
             if (document.path.empty()) return;
-            const std::string problem = devicecalls::CheckDocument(ReadAll(document.path));
+            const std::string problem = devicecalls::CheckDocumentFile(document.path);
             if (!problem.empty()) Report("document " + document.path + ": " + problem);
         });
     if (!problems.empty()) Report(problems);

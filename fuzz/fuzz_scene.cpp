@@ -1,9 +1,7 @@
 // libFuzzer target: the input is the text of a psdraw scene. The parser must
 // take it or refuse it with a message naming the scene and the line; a scene
 // it takes is drawn (images are not read, so their commands draw nothing)
-// into a document under TMPDIR (or /tmp) that must pass CheckDocument.
-#include <unistd.h>
-
+// into a scratch document of the process that must pass CheckDocument.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,26 +13,11 @@
 namespace {
 
 const std::string& DocumentPath() {
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/psdevice-fuzz-scene-" +
-               std::to_string(static_cast<long>(getpid())) + ".eps";
-    }();
+    static const std::string path = devicecalls::ScratchPath("scene") + ".eps";
     return path;
 }
 
 void RemoveDocument() { std::remove(DocumentPath().c_str()); }
-
-std::string ReadAll(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char block[65536];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-        std::fclose(file);
-    }
-    return text;
-}
 
 [[noreturn]] void Report(const std::string& what) {
     std::fprintf(stderr, "psdraw scene: %s\n", what.c_str());
@@ -57,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DocumentOutput output;
     output.name = DocumentPath();
     if (!DrawScene(scene, output, &error)) Report("a scene it took was not drawn: " + error);
-    const std::string problem = devicecalls::CheckDocument(ReadAll(output.name));
+    const std::string problem = devicecalls::CheckDocumentFile(output.name);
     if (!problem.empty()) Report("document: " + problem);
     return 0;
 }

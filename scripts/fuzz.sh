@@ -37,14 +37,16 @@ for target in device scene; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  inputs=$(find "$corpus" -type f | wc -l)
-  size=$(find "$corpus" -type f -printf '%s\n' | awk '{ n += $1 } END { printf "%.0f", n / 1024 }')
+  # The corpus as the fuzzer last counted it: inputs and their size.
+  corp=$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$log" | tail -1 | cut -d' ' -f2)
+  inputs=${corp%%/*}
+  size=${corp#*/}
   if [ "$status" -ne 0 ]; then
     failed=1
     echo "fuzz_$target found a fault (exit $status); see $log and $dir/findings/"
     tail -n 30 "$log"
   fi
-  summary+=("fuzz_$target: ${runs:-0} executions in ${seconds} s (${speed:-0}/s), corpus ${inputs} inputs (${size} KB), ${coverage:-0} edges covered, exit ${status}")
+  summary+=("fuzz_$target: ${runs:-0} executions in ${seconds} s (${speed:-0}/s), corpus ${inputs:-0} inputs (${size:-0}), ${coverage:-0} edges covered, exit ${status}")
 done
 printf '%s\n' "${summary[@]}"
 exit "$failed"

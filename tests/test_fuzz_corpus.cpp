@@ -3,8 +3,9 @@
 // document check and renders in Ghostscript without an error, and every
 // Connect and CloseDevice reports its output truthfully. Each committed scene
 // is taken or refused with a message naming it, and a scene taken is drawn
-// into a document that passes the same checks. PSDEVICE_FUZZ_CORPUS names
-// another folder of device inputs to replay (a campaign's whole corpus, say).
+// into a document that passes the same checks. PSDEVICE_FUZZ_CORPUS and
+// PSDEVICE_FUZZ_SCENES name other folders of device inputs and scenes to
+// replay (a campaign's whole corpus, say).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -27,7 +28,9 @@
 
 namespace {
 
-std::string SourceFolder(const std::string& corpus) {
+// The folder the variable names, else the committed corpus.
+std::string CorpusFolder(const char* variable, const std::string& corpus) {
+    if (const char* folder = std::getenv(variable)) return folder;
     const char* source = std::getenv("PSDEVICE_SOURCE_DIR");
     return std::string(source ? source : ".") + "/fuzz/corpus/" + corpus;
 }
@@ -53,8 +56,7 @@ void ExpectValid(const std::string& document) {
 
 TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
     REQUIRE_GHOSTSCRIPT();
-    const char* other = std::getenv("PSDEVICE_FUZZ_CORPUS");
-    const std::string folder = other ? other : SourceFolder("device");
+    const std::string folder = CorpusFolder("PSDEVICE_FUZZ_CORPUS", "device");
     const std::vector<std::string> inputs = Inputs(folder);
     ASSERT_GE(inputs.size(), 10u) << "no corpus in " << folder;
 
@@ -80,7 +82,7 @@ TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
 #ifdef PSDEVICE_FUZZ_SCENES
 TEST(FuzzCorpus, EverySceneIsTakenOrRefusedAndDrawnValid) {
     REQUIRE_GHOSTSCRIPT();
-    const std::string folder = SourceFolder("scene");
+    const std::string folder = CorpusFolder("PSDEVICE_FUZZ_SCENES", "scene");
     const std::vector<std::string> inputs = Inputs(folder);
     ASSERT_GE(inputs.size(), 10u) << "no corpus in " << folder;
 
