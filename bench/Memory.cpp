@@ -58,19 +58,19 @@ bool IsRssProbe(int argc, char** argv) {
 
 int RssProbeMain(int argc, char** argv) {
     if (argc != 5) return 2;
-    const SceneSpec* spec = FindScene(argv[2]);
-    if (!spec) return 2;
+    const SceneRecipe* recipe = FindScene(argv[2]);
+    if (!recipe) return 2;
     const std::string peerName = argv[3];
     const long long deviceBytes = std::strtoll(argv[4], nullptr, 10);
     const double scale = ScaleFromEnvironment();
 
-    const Scene scene = MakeScene(*spec, scale);
-    const Scene tiny = MakeScene(*spec, scale * kWarmUpScale);
+    const Scene scene = MakeScene(*recipe, scale);
+    const Scene tiny = MakeScene(*recipe, scale * kWarmUpScale);
     std::unique_ptr<Peer> peer = MakePeer(peerName, scene, deviceBytes);
     std::unique_ptr<Peer> warmUp =
         MakePeer(peerName, tiny, std::min(deviceBytes, 64 * 1024LL));
     if (!peer || !warmUp) return 2;
-    const std::string path = OutputPath(spec->name, peerName + "-probe");
+    const std::string path = OutputPath(recipe->name, peerName + "-probe");
     const bool warmed = warmUp->Draw(path.c_str());
     std::remove(path.c_str());
     if (!warmed || !ResetPeak()) return 1;

@@ -191,29 +191,29 @@ IntRectT Scene::ImageTarget() const {
     return IntRectT{{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}};
 }
 
-const std::vector<SceneSpec>& SceneSpecs() {
-    static const std::vector<SceneSpec> specs = {
+const std::vector<SceneRecipe>& SceneRecipes() {
+    static const std::vector<SceneRecipe> recipes = {
         {"lines", SceneKind::Lines, 0},           {"polygons", SceneKind::Polygons, 0},
         {"circles", SceneKind::Circles, 0},       {"text", SceneKind::Text, 0},
         {"image32", SceneKind::Image32, 0},       {"bitmap", SceneKind::Bitmap, 0},
         {"lines-50k", SceneKind::Lines, 50000}, {"lines-400k", SceneKind::Lines, 400000}};
-    return specs;
+    return recipes;
 }
 
-const SceneSpec* FindScene(const std::string& name) {
-    for (const SceneSpec& spec : SceneSpecs())
-        if (name == spec.name) return &spec;
+const SceneRecipe* FindScene(const std::string& name) {
+    for (const SceneRecipe& recipe : SceneRecipes())
+        if (name == recipe.name) return &recipe;
     return nullptr;
 }
 
-Scene MakeScene(const SceneSpec& spec, double scale) {
+Scene MakeScene(const SceneRecipe& recipe, double scale) {
     Scene s;
-    s.kind = spec.kind;
-    s.name = spec.name;
-    Random rnd(kSeed + static_cast<std::uint64_t>(spec.kind));
-    switch (spec.kind) {
+    s.kind = recipe.kind;
+    s.name = recipe.name;
+    Random rnd(kSeed + static_cast<std::uint64_t>(recipe.kind));
+    switch (recipe.kind) {
     case SceneKind::Lines:
-        MakeLines(s, rnd, Scaled(spec.polylines > 0 ? spec.polylines : 200000, scale));
+        MakeLines(s, rnd, Scaled(recipe.polylines > 0 ? recipe.polylines : 200000, scale));
         break;
     case SceneKind::Polygons: MakePolygons(s, rnd, Scaled(50000, scale)); break;
     case SceneKind::Circles: MakeCircles(s, rnd, scale); break;

@@ -74,17 +74,17 @@ struct Scene {
 // A scene by name: the six timed scenes (lines, polygons, circles, text,
 // image32, bitmap) and the lines scene at 50,000 and 400,000 polylines
 // (lines-50k, lines-400k), which show whether memory grows with the count.
-struct SceneSpec {
+struct SceneRecipe {
     const char* name;
     SceneKind kind;
     long polylines; // Lines only; 0: the scene's own count
 };
-const std::vector<SceneSpec>& SceneSpecs();
-const SceneSpec* FindScene(const std::string& name);
+const std::vector<SceneRecipe>& SceneRecipes();
+const SceneRecipe* FindScene(const std::string& name);
 
 // Builds a scene at its full size times scale (at least one primitive; images
 // shrink by the square root of scale).
-Scene MakeScene(const SceneSpec& spec, double scale);
+Scene MakeScene(const SceneRecipe& recipe, double scale);
 
 } // namespace bench
 

@@ -105,15 +105,15 @@ void SummaryReporter::PrintRatios() const {
     std::ostream& out = GetOutputStream();
     out << "| scene | cairo / device | device / fwrite floor | device / to_chars floor |\n"
         << "|---|---:|---:|---:|\n";
-    for (const SceneSpec& spec : SceneSpecs()) {
-        const Result* device = Find(spec.name, "device");
+    for (const SceneRecipe& recipe : SceneRecipes()) {
+        const Result* device = Find(recipe.name, "device");
         if (!device || device->ms <= 0) continue;
         auto over = [&](const char* peer, bool deviceFirst) {
-            const Result* other = Find(spec.name, peer);
+            const Result* other = Find(recipe.name, peer);
             if (!other || other->ms <= 0) return std::string("-");
             return Ratio(deviceFirst ? device->ms / other->ms : other->ms / device->ms);
         };
-        out << "| " << spec.name << " | " << over("cairo", false) << " | "
+        out << "| " << recipe.name << " | " << over("cairo", false) << " | "
             << over("fwrite", true) << " | " << over("to_chars", true) << " |\n";
     }
     out << "\n";
@@ -153,13 +153,13 @@ void SummaryReporter::PrintTargets() const {
     double largest = -1;
     std::string where;
     bool allMeasured = true;
-    for (const SceneSpec& spec : SceneSpecs()) {
-        const Result* r = Find(spec.name, "device");
+    for (const SceneRecipe& recipe : SceneRecipes()) {
+        const Result* r = Find(recipe.name, "device");
         if (!r) continue;
         if (r->rssBytes < 0) allMeasured = false;
         if (r->rssBytes > largest) {
             largest = r->rssBytes;
-            where = spec.name;
+            where = recipe.name;
         }
     }
     verdict(allMeasured && largest >= 0, largest < 2 * kMiB,

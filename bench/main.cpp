@@ -16,10 +16,10 @@ namespace bench {
 namespace {
 
 // The scene in use; scenes are registered one after another, so one is kept.
-const Scene& CurrentScene(const SceneSpec& spec) {
+const Scene& CurrentScene(const SceneRecipe& recipe) {
     static std::unique_ptr<Scene> scene;
-    if (!scene || scene->name != spec.name)
-        scene.reset(new Scene(MakeScene(spec, ScaleFromEnvironment())));
+    if (!scene || scene->name != recipe.name)
+        scene.reset(new Scene(MakeScene(recipe, ScaleFromEnvironment())));
     return *scene;
 }
 
@@ -29,14 +29,14 @@ std::map<std::string, long long>& DeviceBytes() {
     return bytes;
 }
 
-long long DeviceBytesOf(const SceneSpec& spec, const Scene& scene) {
-    auto it = DeviceBytes().find(spec.name);
+long long DeviceBytesOf(const SceneRecipe& recipe, const Scene& scene) {
+    auto it = DeviceBytes().find(recipe.name);
     if (it != DeviceBytes().end()) return it->second;
-    const std::string path = OutputPath(spec.name, "device");
+    const std::string path = OutputPath(recipe.name, "device");
     long long bytes = -1;
     if (MakeDevicePeer(scene)->Draw(path.c_str())) bytes = FileSize(path);
     std::remove(path.c_str());
-    DeviceBytes()[spec.name] = bytes;
+    DeviceBytes()[recipe.name] = bytes;
     return bytes;
 }
 
@@ -49,16 +49,16 @@ long long RssGrowthOf(const std::string& scene, const std::string& peer, long lo
     return growth[key] = MeasureRssGrowth(scene, peer, deviceBytes);
 }
 
-void Draw(benchmark::State& state, const SceneSpec* spec, const std::string& peerName) {
-    const Scene& scene = CurrentScene(*spec);
-    const long long deviceBytes = peerName == "fwrite" ? DeviceBytesOf(*spec, scene) : 0;
+void Draw(benchmark::State& state, const SceneRecipe* recipe, const std::string& peerName) {
+    const Scene& scene = CurrentScene(*recipe);
+    const long long deviceBytes = peerName == "fwrite" ? DeviceBytesOf(*recipe, scene) : 0;
     std::unique_ptr<Peer> peer = MakePeer(peerName, scene, deviceBytes);
     if (!peer || deviceBytes < 0) {
         state.SkipWithError("this peer cannot draw the scene");
         return;
     }
-    const long long rss = RssGrowthOf(spec->name, peerName, deviceBytes);
-    const std::string path = OutputPath(spec->name, peerName);
+    const long long rss = RssGrowthOf(recipe->name, peerName, deviceBytes);
+    const std::string path = OutputPath(recipe->name, peerName);
     long long bytes = -1;
     for (auto _ : state) {
         if (!peer->Draw(path.c_str())) {
@@ -71,7 +71,7 @@ void Draw(benchmark::State& state, const SceneSpec* spec, const std::string& pee
         std::remove(path.c_str());
         state.ResumeTiming();
     }
-    if (peerName == "device") DeviceBytes()[spec->name] = bytes;
+    if (peerName == "device") DeviceBytes()[recipe->name] = bytes;
     state.counters["calls"] = static_cast<double>(scene.Calls());
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["rss_growth"] = benchmark::Counter(static_cast<double>(rss),
@@ -82,16 +82,16 @@ void Draw(benchmark::State& state, const SceneSpec* spec, const std::string& pee
 
 void Register() {
     const int repetitions = RepetitionsFromEnvironment();
-    for (const SceneSpec& spec : SceneSpecs()) {
-        const bool scaling = spec.polylines > 0; // memory against the count: one run
-        const bool lines = spec.kind == SceneKind::Lines && !scaling;
+    for (const SceneRecipe& recipe : SceneRecipes()) {
+        const bool scaling = recipe.polylines > 0; // memory against the count: one run
+        const bool lines = recipe.kind == SceneKind::Lines && !scaling;
         for (const char* peer : {"device", "cairo", "fwrite", "to_chars"}) {
             const std::string name = peer;
             if (name == "cairo" && !HaveCairo()) continue;
             if (name == "to_chars" && !lines) continue;
             if (name == "fwrite" && scaling) continue;
-            const SceneSpec* s = &spec;
-            benchmark::RegisterBenchmark((std::string(spec.name) + "/" + peer).c_str(),
+            const SceneRecipe* s = &recipe;
+            benchmark::RegisterBenchmark((std::string(recipe.name) + "/" + peer).c_str(),
                                          [s, name](benchmark::State& st) { Draw(st, s, name); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
@@ -104,14 +104,14 @@ void Register() {
 // --write SCENE PEER FILE: writes the document one peer makes of one scene,
 // to look at or to compare with another build's.
 int WriteOne(int argc, char** argv) {
-    const SceneSpec* spec = argc == 5 ? FindScene(argv[2]) : nullptr;
-    if (!spec) {
+    const SceneRecipe* recipe = argc == 5 ? FindScene(argv[2]) : nullptr;
+    if (!recipe) {
         std::fprintf(stderr, "usage: psdevice_bench --write SCENE PEER FILE\n");
         return 2;
     }
-    const Scene scene = MakeScene(*spec, ScaleFromEnvironment());
+    const Scene scene = MakeScene(*recipe, ScaleFromEnvironment());
     long long deviceBytes = 0;
-    if (std::string(argv[3]) == "fwrite") deviceBytes = DeviceBytesOf(*spec, scene);
+    if (std::string(argv[3]) == "fwrite") deviceBytes = DeviceBytesOf(*recipe, scene);
     std::unique_ptr<Peer> peer = MakePeer(argv[3], scene, deviceBytes);
     if (!peer || deviceBytes < 0) {
         std::fprintf(stderr, "psdevice_bench: no peer %s for %s\n", argv[3], argv[2]);
