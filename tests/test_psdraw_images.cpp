@@ -13,7 +13,7 @@
 #include "support/Harness.h"
 
 namespace {
-struct PngSpec {
+struct PngLayout {
     int width;
     int height;
     int depth;
@@ -24,22 +24,22 @@ struct PngSpec {
 };
 
 // Writes the PNG with libpng's own writer; false if libpng refused it.
-bool WritePng(const std::string& path, const PngSpec& spec) {
+bool WritePng(const std::string& path, const PngLayout& layout) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    for (const auto& row : layout.rows) rows.push_back(const_cast<png_bytep>(row.data()));
     bool ok = false;
     if (!setjmp(png_jmpbuf(png))) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colorType,
+        png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colorType,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (!spec.palette.empty())
-            png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-        if (!spec.alphas.empty())
-            png_set_tRNS(png, info, spec.alphas.data(), static_cast<int>(spec.alphas.size()),
+        if (!layout.palette.empty())
+            png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+        if (!layout.alphas.empty())
+            png_set_tRNS(png, info, layout.alphas.data(), static_cast<int>(layout.alphas.size()),
                          nullptr);
         png_write_info(png, info);
         png_write_image(png, rows.data());
@@ -74,7 +74,7 @@ std::unique_ptr<IImg> Read(const std::string& path) {
 TEST(ImageFiles, ColourGreyAndPalettePngBecomeRgbPixelsOverWhite) {
     struct Case {
         const char* what;
-        PngSpec png;
+        PngLayout png;
         std::vector<unsigned char> bytes; // red, green, blue, unused for each pixel
     };
     const Case cases[] = {
@@ -112,7 +112,7 @@ TEST(ImageFiles, BilevelPngAndPbmBecomeBitmapsWithDarkPixelsAsInkAndNoPadding) {
     struct Case {
         const char* what;
         std::string pbm; // or, when empty, the PNG below
-        PngSpec png;
+        PngLayout png;
         std::vector<unsigned char> bytes;
     };
     // Ten pixels a row: the second byte keeps its two leftmost bits only.
@@ -148,7 +148,7 @@ TEST(ImageFiles, BilevelPngAndPbmBecomeBitmapsWithDarkPixelsAsInkAndNoPadding) {
 TEST(ImageFiles, BrokenFilesAreUnreadableAndHugeOnesTooLarge) {
     TempPath path(".img");
     const std::vector<unsigned char> row(12, 7);
-    const PngSpec png{4, 4, 8, PNG_COLOR_TYPE_RGB, {row, row, row, row}, {}, {}};
+    const PngLayout png{4, 4, 8, PNG_COLOR_TYPE_RGB, {row, row, row, row}, {}, {}};
     ASSERT_TRUE(WritePng(path.str(), png));
     const std::string whole = ReadFile(path.str());
 

@@ -102,7 +102,7 @@ struct Arg {
     Kind kind;
 };
 
-struct CommandSpec {
+struct CommandForm {
     const char* name;
     SceneOp op;
     std::vector<Arg> args;
@@ -112,7 +112,7 @@ struct CommandSpec {
     bool lastOptional; // the last argument may be left out
 };
 
-const std::vector<CommandSpec>& Commands() {
+const std::vector<CommandForm>& Commands() {
     const Arg x{"x", Kind::Coord}, y{"y", Kind::Coord};
     const Arg cx{"cx", Kind::Coord}, cy{"cy", Kind::Coord}, r{"r", Kind::Radius};
     const Arg sx{"sx", Kind::Coord}, sy{"sy", Kind::Coord};
@@ -123,7 +123,7 @@ const std::vector<CommandSpec>& Commands() {
     const Arg x1{"x1", Kind::Coord}, y1{"y1", Kind::Coord};
     const Arg red{"r", Kind::Byte}, green{"g", Kind::Byte}, blue{"b", Kind::Byte};
     const Arg close{"close", Kind::Close};
-    static const std::vector<CommandSpec> commands = {
+    static const std::vector<CommandForm> commands = {
         {"line-color", SceneOp::LineColor, {red, green, blue}, 0, false},
         {"line-width", SceneOp::LineWidth, {{"width", Kind::Width}}, 0, false},
         {"line-type", SceneOp::LineType, {{"type", Kind::LineType}}, 0, false},
@@ -176,9 +176,9 @@ std::string Lower(const std::string& text) {
     return lower;
 }
 
-std::string Usage(const CommandSpec& spec) {
+std::string Usage(const CommandForm& form) {
     std::string usage;
-    for (const Arg& arg : spec.args) usage += (usage.empty() ? "" : " ") + std::string(arg.name);
+    for (const Arg& arg : form.args) usage += (usage.empty() ? "" : " ") + std::string(arg.name);
     return usage;
 }
 
@@ -244,44 +244,44 @@ bool ReadBoundedReal(const std::string& command, const char* name, const SceneTo
     return true;
 }
 
-bool ReadCommand(const CommandSpec& spec, const std::vector<SceneToken>& tokens, int limit,
+bool ReadCommand(const CommandForm& form, const std::vector<SceneToken>& tokens, int limit,
                  SceneCommand* command, std::string* error) {
-    const std::string name = spec.name;
+    const std::string name = form.name;
     const size_t given = tokens.size() - 1;
-    const size_t wanted = spec.args.size();
-    if (spec.minGroups > 0) {
+    const size_t wanted = form.args.size();
+    if (form.minGroups > 0) {
         const size_t points = given / wanted;
         if (given % wanted != 0) {
-            *error = name + " needs " + Usage(spec) + (wanted == 2 ? " pairs" : " triples") +
+            *error = name + " needs " + Usage(form) + (wanted == 2 ? " pairs" : " triples") +
                      ", got " + std::to_string(given) + " numbers";
             return false;
         }
-        if (points < static_cast<size_t>(spec.minGroups)) {
-            *error = name + " needs at least " + std::to_string(spec.minGroups) + " points, got " +
+        if (points < static_cast<size_t>(form.minGroups)) {
+            *error = name + " needs at least " + std::to_string(form.minGroups) + " points, got " +
                      std::to_string(points);
             return false;
         }
-    } else if (given != wanted && !(spec.lastOptional && given + 1 == wanted)) {
+    } else if (given != wanted && !(form.lastOptional && given + 1 == wanted)) {
         bool numeric = true;
-        for (const Arg& arg : spec.args) numeric = numeric && IsNumeric(arg.kind);
+        for (const Arg& arg : form.args) numeric = numeric && IsNumeric(arg.kind);
         if (wanted == 0)
             *error = name + " takes no arguments, got " + std::to_string(given);
-        else if (spec.lastOptional)
+        else if (form.lastOptional)
             *error = name + " takes at most " + std::to_string(wanted) + " argument (" +
-                     Usage(spec) + "), got " + std::to_string(given);
+                     Usage(form) + "), got " + std::to_string(given);
         else if (numeric)
             *error = name + " needs " + std::to_string(wanted) + " numbers, got " +
                      std::to_string(given);
         else
-            *error = name + " needs " + std::to_string(wanted) + " arguments (" + Usage(spec) +
+            *error = name + " needs " + std::to_string(wanted) + " arguments (" + Usage(form) +
                      "), got " + std::to_string(given);
         return false;
     }
 
-    command->op = spec.op;
+    command->op = form.op;
     int angles = 0;
     for (size_t i = 0; i < given; ++i) {
-        const Arg& arg = spec.args[i % wanted];
+        const Arg& arg = form.args[i % wanted];
         const SceneToken& token = tokens[i + 1];
         if (arg.kind == Kind::Degrees) {
             double* angle = angles++ == 0 ? &command->startAngle : &command->endAngle;
@@ -473,10 +473,10 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
             continue;
         }
 
-        const CommandSpec* spec = nullptr;
-        for (const CommandSpec& candidate : Commands())
-            if (keyword == candidate.name) spec = &candidate;
-        if (!spec) return fail("unknown command '" + tokens[0].text + "'");
+        const CommandForm* form = nullptr;
+        for (const CommandForm& candidate : Commands())
+            if (keyword == candidate.name) form = &candidate;
+        if (!form) return fail("unknown command '" + tokens[0].text + "'");
 
         if (out->commands.empty()) {
             limit = CoordinateLimit(out->profile);
@@ -487,7 +487,7 @@ bool ParseScene(const std::string& text, const std::string& name, Scene* out, st
         }
         SceneCommand command;
         command.line = static_cast<int>(lineNumber);
-        if (!ReadCommand(*spec, tokens, limit, &command, &problem)) return fail(problem);
+        if (!ReadCommand(*form, tokens, limit, &command, &problem)) return fail(problem);
         switch (command.op) {
         case SceneOp::Ellipse:
         case SceneOp::EllipticalArc:
