@@ -75,7 +75,6 @@ private:
     PostscriptDevice();
 
     // Output (lifecycle file).
-    bool IsOpen() const { return outFile != nullptr; }
     // StartView's first step: closes a page already open down to its setup,
     // shows the connected stream as outFile and makes the scale statable;
     // false when nothing is connected.
