@@ -52,11 +52,6 @@ std::ostream& operator<<(std::ostream& os, const SigpipeState& s) {
               << s.blocked << ", pending " << s.pending << "}";
 }
 
-void UsePipe(Harness& h, std::string& command) {
-    h.profile.outputKind = 2;
-    h.profile.outputName = &command[0];
-}
-
 int CountLines(const std::string& text, const std::string& line) {
     int count = 0;
     for (size_t at = 0; (at = text.find("\n" + line + "\n", at)) != std::string::npos; ++at)
@@ -98,8 +93,7 @@ TEST_P(PipeFaults, CloseReportsItAndTheHostLivesOn) {
     const PipeCase& c = GetParam();
     const SigpipeState before = SigpipeState::Now();
     Harness h;
-    std::string command = c.command;
-    UsePipe(h, command);
+    h.OutputTo(c.command, 2);
     ASSERT_EQ(h.device->Connect(nullptr), 1);
     h.window = h.device->CreateDeviceWindow(nullptr, nullptr);
     h.device->StartView(0);
@@ -130,8 +124,7 @@ TEST(PipeFault, AHostsOwnSigpipeIsLeftAlone) {
     for (const bool hostsOwnPending : {false, true}) {
         if (hostsOwnPending) pthread_kill(pthread_self(), SIGPIPE);
         Harness h;
-        std::string command = "|true";
-        UsePipe(h, command);
+        h.OutputTo("|true", 2);
         h.Open();
         WriteMuch(h.device, 4096);
         EXPECT_EQ(h.Close(), 0);
@@ -155,8 +148,7 @@ TEST(FileFault, AFullDiskIsReportedByClose) {
     for (const int kilobytes : {0, 1024}) {
         SCOPED_TRACE(kilobytes);
         Harness h;
-        char full[] = "/dev/full";
-        h.profile.outputName = full;
+        h.OutputTo("/dev/full");
         ASSERT_EQ(h.device->Connect(nullptr), 1);
         h.window = h.device->CreateDeviceWindow(nullptr, nullptr);
         h.device->StartView(0);
@@ -173,7 +165,7 @@ TEST(FileFault, AFolderAsOutputPathIsRefused) {
     char folder[] = "/tmp/psdevice-folder-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     Harness h;
-    h.profile.outputName = folder;
+    h.OutputTo(folder);
     EXPECT_EQ(h.device->Connect(nullptr), 0);
     h.window = h.device->CreateDeviceWindow(nullptr, nullptr);
     h.device->StartView(0);

@@ -111,9 +111,7 @@ TEST(Lifecycle, PipeOutputGivesTheSameDocumentAsAFile) {
 
     TempPath piped;
     Harness byPipe;
-    std::string command = "|cat > " + piped.str();
-    byPipe.profile.outputKind = 2;
-    byPipe.profile.outputName = &command[0];
+    byPipe.OutputTo("|cat > " + piped.str(), 2);
     byPipe.Open();
     ASSERT_EQ(byPipe.Close(), 1);
     EXPECT_EQ(ReadFile(piped.str()), byFile.Document());
@@ -122,9 +120,7 @@ TEST(Lifecycle, PipeOutputGivesTheSameDocumentAsAFile) {
 TEST(Lifecycle, PipeMarkerIsSkippedWhateverItIs) {
     TempPath piped;
     Harness h;
-    std::string command = "xcat > " + piped.str();
-    h.profile.outputKind = 2;
-    h.profile.outputName = &command[0];
+    h.OutputTo("xcat > " + piped.str(), 2);
     h.Open();
     ASSERT_EQ(h.Close(), 1);
     EXPECT_EQ(ReadFile(piped.str()).substr(0, 23), "%!PS-Adobe-2.0 EPSF-2.0");
@@ -132,24 +128,20 @@ TEST(Lifecycle, PipeMarkerIsSkippedWhateverItIs) {
 
 TEST(Lifecycle, FailuresAreReportedNotHidden) {
     Harness unwritable;
-    char name[] = "/nonexistent-folder/out.eps";
-    unwritable.profile.outputName = name;
+    unwritable.OutputTo("/nonexistent-folder/out.eps");
     EXPECT_EQ(unwritable.device->Connect(nullptr), 0);
     EXPECT_EQ(unwritable.profile.capWord01, 1); // declared all the same
     EXPECT_EQ(unwritable.device->CloseDevice(), 0);
 
     Harness full;
-    char devFull[] = "/dev/full";
-    full.profile.outputName = devFull;
+    full.OutputTo("/dev/full");
     ASSERT_EQ(full.device->Connect(nullptr), 1);
     full.window = full.device->CreateDeviceWindow(nullptr, nullptr);
     full.device->StartView(0);
     EXPECT_EQ(full.device->CloseDevice(), 0);
 
     Harness failingCommand;
-    std::string command = "|cat > /dev/null; exit 3";
-    failingCommand.profile.outputKind = 2;
-    failingCommand.profile.outputName = &command[0];
+    failingCommand.OutputTo("|cat > /dev/null; exit 3", 2);
     failingCommand.Open();
     EXPECT_EQ(failingCommand.Close(), 0);
 }

@@ -34,9 +34,7 @@ std::string ReadFile(const std::string& path) {
 Harness::Harness() {
     paper.paperType = 5;
     profile.paper = &paper;
-    profile.outputKind = 0;
-    name_ = path_.str();
-    profile.outputName = &name_[0];
+    OutputTo(path_.str());
     profile.widthPixels = 800;
     profile.heightPixels = 600;
     profile.mmPerPixel = 0.25;

@@ -42,6 +42,14 @@ public:
 
     // Sets the attributes through the drawing context, as a host would, and
     // clears the flags afterwards.
+    // Where the document goes: a file name, or with kind 2 a marker character
+    // and a command to pipe into. The harness keeps its own copy of the name.
+    void OutputTo(const std::string& name, int kind = 0) {
+        name_ = name;
+        profile.outputName = &name_[0];
+        profile.outputKind = kind;
+    }
+
     void Apply() {
         device->SetDeviceContext(&gc);
         gc.ClearChanges();
