@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -105,41 +106,39 @@ TEST_F(Circles, FilledCircleColoursTheInteriorThenTheEdge) {
 
 // ---- Arc ----
 
+namespace {
+// An arc about (10, 20) of radius 30 between two angles, and what it writes.
+struct ArcCase {
+    double start, end;
+    const char* lines;
+};
+
+void ExpectArcs(Harness& h, std::initializer_list<ArcCase> cases) {
+    IntPtT center{10, 20};
+    for (const ArcCase& c : cases) {
+        h.device->Arc(&center, 30, c.start, c.end);
+        EXPECT_EQ(h.Take(), c.lines) << c.start << " " << c.end;
+    }
+}
+} // namespace
 
 TEST_F(Circles, ArcWritesItsAnglesAsTheyCome) {
-    struct Case {
-        double start, end;
-        const char* lines;
-    };
-    const Case cases[] = {
-        {0, 90, "10 20 30 0.000000 90.000000 arc\nS\n"},
-        {-45.5, 400, "10 20 30 -45.500000 400.000000 arc\nS\n"},
-        {720.25, -0.0000004, "10 20 30 720.250000 -0.000000 arc\nS\n"},
-    };
-    IntPtT center{10, 20};
-    for (const Case& c : cases) {
-        h.device->Arc(&center, 30, c.start, c.end);
-        EXPECT_EQ(h.Take(), c.lines);
-    }
+    ExpectArcs(h, {
+                      {0, 90, "10 20 30 0.000000 90.000000 arc\nS\n"},
+                      {-45.5, 400, "10 20 30 -45.500000 400.000000 arc\nS\n"},
+                      {720.25, -0.0000004, "10 20 30 720.250000 -0.000000 arc\nS\n"},
+                  });
 }
 
 TEST_F(Circles, HugeArcAnglesKeepTheirPictureInRange) {
     // Beyond 1e5 degrees both angles are reduced to the same start direction
     // and sweep (at most one turn), which an interpreter draws at once.
-    struct Case {
-        double start, end;
-        const char* lines;
-    };
-    const Case cases[] = {
-        {1000030, 1000120, "10 20 30 310.000000 400.000000 arc\nS\n"},
-        {0, 5e8, "10 20 30 0.000000 360.000000 arc\nS\n"},
-        {0, -1e12, "10 20 30 0.000000 80.000000 arc\nS\n"},
-    };
+    ExpectArcs(h, {
+                      {1000030, 1000120, "10 20 30 310.000000 400.000000 arc\nS\n"},
+                      {0, 5e8, "10 20 30 0.000000 360.000000 arc\nS\n"},
+                      {0, -1e12, "10 20 30 0.000000 80.000000 arc\nS\n"},
+                  });
     IntPtT center{10, 20};
-    for (const Case& c : cases) {
-        h.device->Arc(&center, 30, c.start, c.end);
-        EXPECT_EQ(h.Take(), c.lines);
-    }
     h.device->Arc(&center, 30, 1e300, -1e300);
     h.device->Arc(&center, 30, -1.7e308, 1.7e308);
     EXPECT_LT(h.Take().size(), 120u);
