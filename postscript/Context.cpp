@@ -47,5 +47,5 @@ void PostscriptDevice::SetDeviceContext(DeviceContext* context) {
         markerColor = marker->GetColor();
         last = &markerColor;
     }
-    if (last && outFile) UpdateColor(*last);
+    if (last && document.PageOpen()) UpdateColor(*last);
 }

@@ -196,15 +196,15 @@ TEST(Prolog, NoPaperRecordWritesNoFeature) {
 TEST(Prolog, SetupResetsTheWrittenState) {
     Harness h;
     h.Open();
-    EXPECT_FLOAT_EQ(h.ps->currentLineWidth, 0.3f);
+    EXPECT_FLOAT_EQ(h.ps->written.currentLineWidth, 0.3f);
     EXPECT_FLOAT_EQ(h.ps->lineWidth, 0.3f);
     EXPECT_FLOAT_EQ(h.ps->edgeWidth, 0.3f);
-    EXPECT_EQ(h.ps->currentLineType, 0);
-    EXPECT_EQ(h.ps->currentJoin, 3);
-    EXPECT_EQ(h.ps->currentHatch, 0);
+    EXPECT_EQ(h.ps->written.currentLineType, 0);
+    EXPECT_EQ(h.ps->written.currentJoin, 3);
+    EXPECT_EQ(h.ps->written.currentHatch, 0);
     EXPECT_EQ(h.ps->edgeVisible, 1);
-    EXPECT_STREQ(h.ps->currentFont, "");
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
+    EXPECT_STREQ(h.ps->written.currentFont, "");
+    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
 TEST(Prolog, SetupWritesTheColourLastWrittenBefore) {

@@ -177,8 +177,8 @@ TEST(UpdateFont, WritesOneLineForAChangeOfNameOrSize) {
     EXPECT_EQ(h.Take(), "11 /Helvetica SCF\n");
     Access::UpdateFont(*h.ps, "helvetica", 11); // case matters
     EXPECT_EQ(h.Take(), "11 /helvetica SCF\n");
-    EXPECT_STREQ(h.ps->currentFont, "helvetica");
-    EXPECT_EQ(h.ps->currentFontHeight, 11);
+    EXPECT_STREQ(h.ps->written.currentFont, "helvetica");
+    EXPECT_EQ(h.ps->written.currentFontHeight, 11);
 }
 
 TEST(UpdateFont, StartsAfreshOnANewPage) {
@@ -212,7 +212,7 @@ TEST(TextRun, WritesNothingWithoutSomethingToShow) {
     h.device->Text(&position, &run);
     failNextArrayAllocation = false;
     EXPECT_EQ(h.Take(), "");
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
+    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
 TEST(TextRun, WritesNothingWhileNotConnected) {
@@ -221,8 +221,8 @@ TEST(TextRun, WritesNothingWhileNotConnected) {
     IntPtT position{1, 2};
     DevTxtT run{0, 12, 1.0, 0, chars.data()};
     h.device->Text(&position, &run);
-    EXPECT_EQ(h.ps->currentFont[0], '\0');
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
+    EXPECT_EQ(h.ps->written.currentFont[0], '\0');
+    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
 // ---- rendering ----
