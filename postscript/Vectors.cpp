@@ -11,6 +11,9 @@ void WritePointList(DocumentWriter& out, const IntPtT* points, int count) {
     for (int i = 1; i < count; ++i) out.LineTo(points[i].x, points[i].y);
 }
 
+// Whether there is a point list to draw.
+bool HasPoints(const IntPtT* points, int count) { return points && count >= 1; }
+
 // A polygon: its interior by the even-odd rule (eofill closes the path
 // itself), its outline closed explicitly.
 class Polygon final : public FilledShape {
@@ -40,24 +43,21 @@ const FilledShapeStyle kPolygonStyle = {
 } // namespace
 
 void PostscriptDevice::Polyline(IntPtT* points, int count) {
-    if (!document.PageOpen()) return;
-    if (!points || count < 1) return;
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
     SelectLine(true);
     WritePointList(document, points, count);
     document.Text("S\n");
 }
 
 void PostscriptDevice::FillPolygon(IntPtT* points, int count) {
-    if (!document.PageOpen()) return;
-    if (!points || count < 1) return;
     // Filled in the line colour; width, dash and join play no part in a fill.
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
     UpdateColor(lineColor);
     WritePointList(document, points, count);
     document.Text("closepath\nfill\n");
 }
 
 void PostscriptDevice::FilledPolygon(const IntPtT* points, int count) {
-    if (!document.PageOpen()) return;
-    if (!points || count < 1) return;
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
     PaintFilled(kPolygonStyle, Polygon(points, count));
 }

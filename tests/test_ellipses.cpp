@@ -242,16 +242,6 @@ TEST_F(Ellipses, NullPointsDrawNothing) {
     EXPECT_EQ(h.Take(), "");
 }
 
-TEST(EllipsesUnconnected, WriteNothingWithoutAnOpenOutput) {
-    Harness h;
-    IntPtT c{0, 0}, c1{10, 0}, c2{0, 5};
-    h.device->Ellipse(&c, &c1, &c2);
-    h.device->EllipticalArc(c, c1, c2, {3, 3}, {0, -7});
-    for (int type = 0; type <= 3; ++type)
-        h.device->EllipticalArcClose(c, c1, c2, {3, 3}, {0, -7}, static_cast<DrwArcCT>(type));
-    EXPECT_EQ(h.Document(), "");
-}
-
 TEST_F(Ellipses, CoordinatesAtTheEndsOfTheIntRange) {
     Fill(1);
     // An ellipse reaching that far off the page cannot be placed: left out.

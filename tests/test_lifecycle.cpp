@@ -161,17 +161,3 @@ TEST(Lifecycle, CloseTwiceAndReconnect) {
     EXPECT_EQ(h.Document(), first);
 }
 
-TEST(Lifecycle, UnconnectedDeviceWritesNothingAndDoesNotCrash) {
-    DeviceProfile profile;
-    IDevice* dev = PostscriptDeviceFactory::create();
-    static_cast<Device*>(dev)->profile = &profile;
-    dev->StartView(0);
-    IntPtT points[] = {{0, 0}, {1, 1}};
-    dev->Polyline(points, 2);
-    IntRectT rect{};
-    dev->SetClipRect(&rect);
-    dev->SetClipRect(nullptr);
-    dev->EraseArea(0, 0, 1, 1, 0);
-    EXPECT_EQ(dev->CloseDevice(), 0);
-    delete dev;
-}

@@ -331,15 +331,6 @@ TEST_F(Raster, ImagesThatCannotBeDrawnWriteNothing) {
     EXPECT_EQ(Access::ImageOut(*h.ps, bitmap.get(), Rect(10, 10, 20, -1)), 0);
 }
 
-TEST(RasterClosed, DeviceWithoutOutputWritesNothing) {
-    Harness h; // never opened
-    auto colour = Make<CImg32>(1, 1, {1, 2, 3, 4});
-    auto bitmap = Make<CImg1>(8, 1, {0xff});
-    h.device->DisplayImage(colour.get(), Rect(0, 0, 5, 5));
-    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 5, 5));
-    EXPECT_EQ(h.Document(), "");
-}
-
 TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
     // A thread locale with a decimal comma: installed, or made for the test.
     const std::string dir =

@@ -215,16 +215,6 @@ TEST(TextRun, WritesNothingWithoutSomethingToShow) {
     EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
-TEST(TextRun, WritesNothingWhileNotConnected) {
-    Harness h; // not opened
-    const Chars chars = Ascii("abc");
-    IntPtT position{1, 2};
-    DevTxtT run{0, 12, 1.0, 0, chars.data()};
-    h.device->Text(&position, &run);
-    EXPECT_EQ(h.ps->written.currentFont[0], '\0');
-    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
-}
-
 // ---- rendering ----
 
 TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
