@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/Ghostscript.h"
+#include "support/PageRender.h"
 #include "support/Harness.h"
 
 namespace {
@@ -259,11 +260,10 @@ TEST_F(Ellipses, CoordinatesAtTheEndsOfTheIntRange) {
         << text;
 }
 
-TEST(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
+using EllipsesRendered = RenderedPage;
+
+TEST_F(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
     REQUIRE_GHOSTSCRIPT();
-    Harness h;
-    h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
-    h.Open();
     ColorValue red(255, 0, 0);
     h.gc.GetFillContext()->SetColor(&red);
     h.gc.GetFillContext()->SetStyle(static_cast<DrwFST>(1));
@@ -271,15 +271,9 @@ TEST(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
     // Major semi-axis 84.9 along +45 degrees, minor 21.2 along 135 degrees.
     IntPtT center{200, 300}, c1{260, 360}, c2{185, 315};
     h.device->Ellipse(&center, &c1, &c2);
-    ASSERT_EQ(h.Close(), 1);
-
-    Picture picture;
-    ASSERT_TRUE(RenderDocument(h.Document(), 72, &picture));
-    const Rgb8 kRed{255, 0, 0}, kWhite{255, 255, 255};
-    auto expectAt = [&](double x, double y, Rgb8 colour) {
-        EXPECT_TRUE(NearColour(picture.AtPoint(x, y), colour))
-            << "at (" << x << ", " << y << "): " << picture.AtPoint(x, y);
-    };
+    Render();
+    const Rgb8 kRed = kRedPx, kWhite = kWhitePx;
+    auto expectAt = [&](double x, double y, Rgb8 colour) { ExpectAt(x, y, colour); };
     expectAt(200, 300, kRed);
     expectAt(240, 340, kRed);  // along the major axis
     expectAt(160, 260, kRed);

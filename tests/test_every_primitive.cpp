@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/CommaLocale.h"
 #include "support/EveryPrimitive.h"
 #include "support/Harness.h"
 
@@ -100,4 +101,16 @@ TEST(SmallStack, AThreadWith64KiBOfStackWritesTheSameDocument) {
     const std::string expected = ReadFile(onMain.str());
     EXPECT_GT(expected.size(), 1000000u); // the buffer filled many times over
     EXPECT_TRUE(ReadFile(onThread.str()) == expected) << "the documents differ";
+}
+
+// Reals print with a full stop whatever locale the host's thread uses.
+TEST(CommaLocaleThread, WritesTheSameDocument) {
+    REQUIRE_COMMA_LOCALE();
+    TempPath plain, comma;
+    DrawEverything(plain.str());
+    {
+        ThreadCommaLocale locale;
+        DrawEverything(comma.str());
+    }
+    EXPECT_TRUE(ReadFile(comma.str()) == ReadFile(plain.str())) << "the documents differ";
 }

@@ -10,6 +10,7 @@
 
 #include "support/Access.h"
 #include "support/Ghostscript.h"
+#include "support/PageRender.h"
 #include "support/Harness.h"
 
 namespace {
@@ -217,11 +218,10 @@ TEST(TextRun, WritesNothingWithoutSomethingToShow) {
 
 // ---- rendering ----
 
-TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
+using TextRender = RenderedPage;
+
+TEST_F(TextRender, DrawsAtThePositionAlongTheAngle) {
     REQUIRE_GHOSTSCRIPT();
-    Harness h;
-    h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
-    h.Open();
     const Rgb8 black{0, 0, 0};
 
     // "HHHH" at 40 points: Courier advances 24 points a character.
@@ -234,10 +234,7 @@ TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
     h.ps->edgeWidth = 3;
     IntPtT center{400, 500};
     h.device->Circle(&center, 20);
-    ASSERT_EQ(h.Close(), 1);
-
-    Picture picture;
-    ASSERT_TRUE(RenderDocument(h.Document(), 72, &picture));
+    Render();
     // Horizontal run: ink to the right of its start, none above or before it.
     EXPECT_TRUE(picture.AnyInBox(100, 100, 196, 130, black));
     EXPECT_FALSE(picture.AnyInBox(100, 140, 200, 180, black));
