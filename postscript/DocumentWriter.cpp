@@ -16,6 +16,9 @@ bool DocumentWriter::Open(const char* name, bool pipe) {
     if (!channel) return false;
     channel->stream = pipe ? _popen(name, "w") : osh_fopen_binary(name, "w");
     if (!channel->stream) return false;
+    // The writer's buffer is the document's only one: blocks go to the
+    // output as they are, not copied again into the stream's own buffer.
+    std::setvbuf(channel->stream, nullptr, _IONBF, 0);
     channel->pipe = pipe;
     channel->buffer = std::move(buffer);
     channel_ = std::move(channel);

@@ -14,7 +14,9 @@
 
 class PSDEVICE_API DocumentWriter {
 public:
-    static constexpr std::size_t kCapacity = 64 * 1024;
+    // Large blocks keep the number of writes low: each costs the system a
+    // fixed amount besides its bytes, which shows in image-heavy documents.
+    static constexpr std::size_t kCapacity = 1024 * 1024;
 
     // Opens the output: a file of that name, or a pipe into that command.
     // False when it cannot be opened (nothing is then connected).

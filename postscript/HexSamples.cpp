@@ -18,8 +18,8 @@ namespace {
 // line (11 pixels of 3 bytes), and the 4 bytes the wide stores reach beyond them.
 constexpr std::size_t kMaxRunBytes = 1 + 6 * 11 + 4;
 // Room taken from the writer at a time: runs are formatted until it is
-// nearly full, so the writer is asked once per some hundreds of pixels.
-constexpr std::size_t kChunk = 16 * 1024;
+// nearly full, so the writer is asked once per some thousands of pixels.
+constexpr std::size_t kChunk = 64 * 1024;
 
 // The six digits of a pixel's red, green and blue.
 inline void PutPixel(char* out, const unsigned char* p) {
@@ -58,13 +58,16 @@ struct Ssse3Digits {
 
 template <class Digits>
 inline void WriteRgbPixels(DocumentWriter& writer, const unsigned char* p, int left,
-                           int bytesPerPixel, int perLine, int& onLine) {
+                           int bytesPerPixel, int perLine, int& lineCount) {
     const bool fourAtOnce = Digits::kFourAtOnce && bytesPerPixel == 4;
+    // A local count: stores through the text pointer could otherwise touch it.
+    int onLine = lineCount;
     while (left > 0) {
         char* const start = writer.Room(kChunk);
-        if (!start) return;
+        if (!start) break;
+        char* const limit = start + (kChunk - kMaxRunBytes);
         char* out = start;
-        while (left > 0 && static_cast<std::size_t>(out - start) <= kChunk - kMaxRunBytes) {
+        while (left > 0 && out <= limit) {
             if (onLine >= perLine) {
                 *out++ = '\n';
                 onLine = 0;
@@ -79,6 +82,7 @@ inline void WriteRgbPixels(DocumentWriter& writer, const unsigned char* p, int l
         }
         writer.Commit(out);
     }
+    lineCount = onLine;
 }
 
 using RunWriter = void (*)(DocumentWriter&, const unsigned char*, int, int, int, int&);

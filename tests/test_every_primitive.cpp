@@ -99,7 +99,7 @@ TEST(SmallStack, AThreadWith64KiBOfStackWritesTheSameDocument) {
     pthread_attr_destroy(&attributes);
 
     const std::string expected = ReadFile(onMain.str());
-    EXPECT_GT(expected.size(), 1000000u); // the buffer filled many times over
+    EXPECT_GT(expected.size(), 2 * DocumentWriter::kCapacity); // the buffer filled more than once
     EXPECT_TRUE(ReadFile(onThread.str()) == expected) << "the documents differ";
 }
 
