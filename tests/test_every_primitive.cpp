@@ -74,12 +74,7 @@ void* DrawOnThread(void* arg) {
     return nullptr;
 }
 
-// Sanitizers make every frame larger; the device's own use is what is tested.
-#if defined(__SANITIZE_ADDRESS__)
-const size_t kSmallStack = 4 * 64 * 1024;
-#else
 const size_t kSmallStack = 64 * 1024;
-#endif
 } // namespace
 
 // Thread pools commonly give their threads 64 KiB of stack: the device keeps
