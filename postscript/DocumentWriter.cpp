@@ -67,7 +67,7 @@ void DocumentWriter::WriteThrough(const char* bytes, std::size_t length) {
 }
 
 void DocumentWriter::Flush() {
-    if (!channel_) return;
+    if (!channel_ || !channel_->stream) return;
     Drain(*channel_);
     if (osh_fflush(channel_->stream) != 0) channel_->failed = true;
 }
@@ -76,6 +76,7 @@ bool DocumentWriter::Close() {
     if (!channel_) return false;
     std::shared_ptr<Channel> channel = std::move(channel_);
     Channel& c = *channel;
+    if (!c.stream) return false; // a copy of the device closed it already
     Drain(c);
     if (osh_fflush(c.stream) != 0) c.failed = true;
     // A write that failed anywhere (a full disk, a command that stopped

@@ -180,3 +180,21 @@ TEST(WindowAfterTheView, KeepsThePagesScale) {
     ASSERT_EQ(h.Close(), 1);
     EXPECT_NE(h.Document().find("%%BoundingBox: 0 0 283 212\n%%EOF\n"), std::string::npos);
 }
+
+// A copy of a device shares its document (and keeps its own record of what
+// is in force): both draw into the one file in the order of the calls, and
+// once either has closed it the other has nothing left to close.
+TEST(Lifecycle, ACopyDrawsIntoTheSameDocument) {
+    Harness h;
+    h.Open();
+    PostscriptDevice copy(*h.ps);
+    IntPtT points[] = {{0, 0}, {5, 5}};
+    copy.Polyline(points, 2);
+    h.device->Polyline(points, 2);
+    EXPECT_EQ(h.Take(), "0 setlinejoin\n0 0 M\n5 5 L\nS\n"
+                        "0 setlinejoin\n0 0 M\n5 5 L\nS\n");
+    EXPECT_EQ(h.Close(), 1);
+    EXPECT_EQ(copy.CloseDevice(), 0);
+    copy.Polyline(points, 2); // writes nowhere
+    EXPECT_TRUE(EndsWith(h.Document(), "%%EOF\n"));
+}
