@@ -4,6 +4,8 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -279,4 +281,29 @@ TEST(ImageCache, KeptImagesStayWithinTheBudget) {
     SceneCommand larger = ImageCommand(files[1]->str(), 1, 160, 200);
     ASSERT_EQ(images.Load("scene.txt", &larger, &error), ImageStatus::Ok);
     EXPECT_LE(images.Bytes(), 2500u);
+}
+
+// The fuzz target's seeds: every valid layout is read, and every broken file
+// is refused with a reason and no image.
+TEST(ImageFiles, EverySeedOfTheImageFuzzerIsReadOrRefusedWithAReason) {
+    const std::string folder = std::string(PSDRAW_SOURCE_DIR) + "/fuzz/corpus/image";
+    const std::vector<std::string> readable = {
+        "bilevel-grey-trns.png", "bilevel-grey.png", "bilevel-palette.png", "grey-alpha.png",
+        "grey.png",              "grey16.png",       "interlaced.png",      "palette-trns.png",
+        "plain.pbm",             "raw.pbm",          "rgb.png",             "rgba.png",
+        "with-text.png"};
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        std::unique_ptr<IImg> image;
+        std::string error;
+        const ImageStatus status = ReadImageFile(entry.path().string(), &image, &error);
+        const bool valid =
+            std::find(readable.begin(), readable.end(), name) != readable.end();
+        EXPECT_EQ(status == ImageStatus::Ok, valid) << name << ": " << error;
+        EXPECT_EQ(static_cast<bool>(image), status == ImageStatus::Ok) << name;
+        EXPECT_TRUE(status == ImageStatus::Ok || !error.empty()) << name;
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 20);
 }
