@@ -87,7 +87,6 @@ std::string Disagreement(const Options& o) {
     if (o.dpiGiven && o.png.empty()) return "--dpi goes with --png";
     if (!o.png.empty() && o.png == o.output)
         return "the preview and the document need different names";
-    if (o.png == "-" && o.output == "-") return "only one output can go to standard output";
     return std::string();
 }
 } // namespace

@@ -85,9 +85,9 @@ bool OutputFile::MakeTemporary(const std::string& folder, const std::string& bas
     struct stat st;
     if (way_ == Way::Rename && stat(final_.c_str(), &st) == 0) {
         fchmod(fd, st.st_mode & 07777);
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only the owner's group or root may keep another owner.
-        }
+        // Keeping another user's ownership takes root; otherwise the file
+        // becomes the writer's, as any new file would.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) fchmod(fd, st.st_mode & 0777);
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -120,7 +120,13 @@ bool OutputFile::Create(const std::string& target, std::string* error) {
         return MakeTemporary(TemporaryFolder(), "psdraw-" + base, error);
     }
     way_ = Way::Rename;
-    return MakeTemporary(FolderOf(final_), base, error);
+    const std::string folder = FolderOf(final_);
+    const long longest = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (longest > 0 && base.size() > static_cast<size_t>(longest)) {
+        *error = "cannot write " + target + ": " + std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    return MakeTemporary(folder, base, error);
 }
 
 bool OutputFile::CopyTo(int fd, std::string* error) {
