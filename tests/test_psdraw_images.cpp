@@ -2,6 +2,8 @@
 // bits that become ink, and the faults reported for broken or huge files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,4 +308,37 @@ TEST(ImageFiles, EverySeedOfTheImageFuzzerIsReadOrRefusedWithAReason) {
         ++seeds;
     }
     EXPECT_GE(seeds, 20);
+}
+
+// Memory that runs out while an image is decoded is reported as that.
+TEST(ImageFiles, RunningOutOfMemoryIsReportedAsThat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space limit does not apply under AddressSanitizer";
+#else
+    TempPath png(".png");
+    const std::vector<unsigned char> row(4096, 0x80);
+    ASSERT_TRUE(WritePng(png.str(), PngLayout{4096, 4096, 8, PNG_COLOR_TYPE_GRAY,
+                                              std::vector<std::vector<unsigned char>>(4096, row),
+                                              {}, {}}));
+    TempPath scene(".scene");
+    WriteText(scene.str(), "image 0 0 0 0 " + png.str() + "\n");
+    TempPath document(".eps");
+    TempPath messages(".err");
+    // 48 MiB of address space: room for psdraw, not for the 64 MiB picture.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit space{48 << 20, 48 << 20};
+        setrlimit(RLIMIT_AS, &space);
+        if (!freopen(messages.c_str(), "w", stderr)) _exit(126);
+        execl(PSDRAW_EXE, PSDRAW_EXE, scene.c_str(), "-o", document.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(ReadFile(messages.str()),
+              scene.str() + ":1: cannot read image '" + png.str() +
+                  "': not enough memory for a 4096 x 4096 pixel image\n");
+#endif
 }
