@@ -152,6 +152,16 @@ TEST_F(PsdrawRun, AFifoAndStandardOutputGetTheDocumentInPlace) {
 
     EXPECT_EQ(Run("s.scene -o -"), 0) << stderr_;
     EXPECT_EQ(stdout_, document);
+    EXPECT_EQ(Run("s.scene -o /dev/stdout"), 0) << stderr_;
+    EXPECT_EQ(stdout_, document);
+    // Standard output a FIFO, named through /dev/stdout.
+    EXPECT_EQ(Run("s.scene -o /dev/stdout", "(" + Timeout() + " 20 cat fifo > piped.eps &) &&",
+                  "> fifo"),
+              0)
+        << stderr_;
+    for (int tries = 0; tries < 500 && ReadFile(Path("piped.eps")) != document; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(Path("piped.eps")), document);
     EXPECT_EQ(Run("s.scene -o -", "", ">&-"), 1);
     EXPECT_EQ(stderr_, "psdraw: cannot write standard output: Bad file descriptor\n");
     EXPECT_EQ(Run("s.scene -o -", "", "> /dev/full"), 1);

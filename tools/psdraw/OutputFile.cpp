@@ -103,21 +103,27 @@ bool OutputFile::Create(const std::string& target, std::string* error) {
         way_ = Way::CopyToStandardOutput;
         return MakeTemporary(TemporaryFolder(), "psdraw-output", error);
     }
+    // Anything but a regular file is written as named: links to it
+    // included, such as /dev/stdout.
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            *error = "cannot write " + target + ": it names a folder";
+            return false;
+        }
+        way_ = Way::CopyInPlace;
+        final_ = target;
+        return MakeTemporary(TemporaryFolder(), "psdraw-" + BaseOf(target), error);
+    }
     std::string reason;
     if (!FollowLinks(target, &final_, &reason)) {
         *error = "cannot write " + target + ": " + reason;
         return false;
     }
     const std::string base = BaseOf(final_);
-    struct stat st;
-    const bool exists = stat(final_.c_str(), &st) == 0;
-    if (base.empty() || base == "." || base == ".." || (exists && S_ISDIR(st.st_mode))) {
+    if (base.empty() || base == "." || base == "..") {
         *error = "cannot write " + target + ": it names a folder";
         return false;
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
-        way_ = Way::CopyInPlace;
-        return MakeTemporary(TemporaryFolder(), "psdraw-" + base, error);
     }
     way_ = Way::Rename;
     const std::string folder = FolderOf(final_);
