@@ -251,6 +251,33 @@ TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
     for (const BadLine& bad : cases) EXPECT_EQ(ParseError(bad.text), bad.message);
 }
 
+// The parser hands out one command at a time, the document commands before
+// the first already folded into the profile.
+TEST(SceneParse, CommandsComeOneAtATimeWithTheProfileKnownBeforeTheFirst) {
+    const std::string text = "window 10 20\nmm-per-pixel 0.5\ncircle 1 1 1\n\n# note\n"
+                             "polyline 0 0 9 9\n";
+    TextInput input(text);
+    SceneParser parser(&input, "scene.txt");
+    SceneCommand command;
+    std::string error;
+    ASSERT_EQ(parser.Next(&command, &error), ParseStep::Command) << error;
+    EXPECT_EQ(command.op, SceneOp::Circle);
+    EXPECT_EQ(command.line, 3);
+    EXPECT_EQ(parser.Profile().widthPixels, 10);
+    EXPECT_EQ(parser.Profile().mmPerPixel, 0.5);
+    ASSERT_EQ(parser.Next(&command, &error), ParseStep::Command) << error;
+    EXPECT_EQ(command.op, SceneOp::Polyline);
+    EXPECT_EQ(command.line, 6);
+    EXPECT_EQ(command.radius, 0) << "nothing of the circle is left in the command";
+    EXPECT_EQ(parser.Next(&command, &error), ParseStep::End);
+    EXPECT_EQ(error, "");
+}
+
+TEST(SceneParse, ALineLongerThan64MiBIsRefused) {
+    const std::string text = "circle 1 1 1\npolyline" + std::string(kMaxSceneLineBytes, ' ') + "\n";
+    EXPECT_EQ(ParseError(text), "scene.txt:2: the line is longer than 64 MiB");
+}
+
 TEST(SceneParse, RealsReadTheSameUnderADecimalCommaLocale) {
     // A decimal-comma locale: an installed one, or one made with localedef.
     const std::string made = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
