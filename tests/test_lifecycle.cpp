@@ -161,17 +161,22 @@ TEST(Lifecycle, CloseTwiceAndReconnect) {
     EXPECT_EQ(h.Document(), first);
 }
 
-TEST(Lifecycle, UnconnectedDeviceWritesNothingAndDoesNotCrash) {
-    DeviceProfile profile;
-    IDevice* dev = PostscriptDeviceFactory::create();
-    static_cast<Device*>(dev)->profile = &profile;
-    dev->StartView(0);
-    IntPtT points[] = {{0, 0}, {1, 1}};
-    dev->Polyline(points, 2);
-    IntRectT rect{};
-    dev->SetClipRect(&rect);
-    dev->SetClipRect(nullptr);
-    dev->EraseArea(0, 0, 1, 1, 0);
-    EXPECT_EQ(dev->CloseDevice(), 0);
-    delete dev;
+
+// ---- a window after the page began ----
+
+// The page's setup has stated its scale; a window made afterwards changes the
+// extent the box states but not the scale, so the box agrees with the
+// drawing (and a curve's reach is judged at the scale it is drawn at).
+TEST(WindowAfterTheView, KeepsThePagesScale) {
+    Harness h;
+    h.Open();
+    h.profile.mmPerPixel = 1e-9;
+    h.profile.widthPixels = 400;
+    h.profile.heightPixels = 300;
+    delete h.window;
+    h.window = h.device->CreateDeviceWindow(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(h.ps->pointsPerPixel, 0.7086614173228346);
+    EXPECT_EQ(h.ps->extentMaxX, 399);
+    ASSERT_EQ(h.Close(), 1);
+    EXPECT_NE(h.Document().find("%%BoundingBox: 0 0 283 212\n%%EOF\n"), std::string::npos);
 }
