@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "postscript/FigureProlog.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/Saturate.h"
 
@@ -76,6 +77,7 @@ bool PostscriptDevice::OpenPage() {
         // trailer's one grestore matches the last setup.
         while (!clipStack.empty()) SetClipRect(nullptr);
         document.Text("grestore\n");
+        if (figure) document.Text(psfigure::kPrivateDictionaryEnd);
     }
     if (!document.Connected()) return false;
     document.BeginPage();
@@ -156,10 +158,14 @@ unsigned short PostscriptDevice::CloseDevice() {
     document.Text("\nshowpage\n");
     document.Text("%Restore original scale and line width\n");
     document.Text("grestore\n");
+    if (figure) document.Text(psfigure::kPrivateDictionaryEnd);
     document.Text("%%EndPage: 1 1\n");
     document.Text("%%Trailer\n");
-    document.Format("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
+    // A figure states its box in the header, filled in here where the
+    // output can seek.
+    if (!figure) document.Format("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
     document.Text("%%EOF\n");
+    if (figure) StateFigureBox();
     // A failed document (a full disk, a command that stopped reading or
     // failed) is never reported as closed cleanly.
     return document.Close() ? 1 : 0;

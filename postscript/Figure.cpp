@@ -1,0 +1,98 @@
+// Figures: the EPSF-3.0 header with its box lines reserved at a fixed width,
+// the box of the ink stated there at close, and the ink that strokes add.
+#include <cmath>
+
+#include "postscript/FigureProlog.h"
+#include "postscript/PostscriptDevice.h"
+#include "postscript/Saturate.h"
+
+namespace {
+// The window's box in points, as a page's trailer states it: each edge
+// pixel's position, widened by 0.99 and truncated; never inverted.
+psink::StatedBox WindowBox(int minX, int minY, int maxX, int maxY, double scale) {
+    auto side = [scale](int first, int last, int& low, int& high) {
+        low = saturate::ToInt(first * scale - 0.99);
+        high = saturate::ToInt(last * scale + 0.99);
+        if (low > high) {
+            low = saturate::ToInt(last * scale - 0.99);
+            high = saturate::ToInt(first * scale + 0.99);
+        }
+    };
+    psink::StatedBox b;
+    side(minX, maxX, b.llx, b.urx);
+    side(minY, maxY, b.lly, b.ury);
+    b.hiLlx = b.llx;
+    b.hiLly = b.lly;
+    b.hiUrx = b.urx;
+    b.hiUry = b.ury;
+    return b;
+}
+} // namespace
+
+void PostscriptDevice::WriteFigureHeader() {
+    document.Text(psfigure::kVersionLine);
+    // The window's box until the close states the ink's (a pipe keeps it).
+    boxLinesOffset = document.Offset();
+    char lines[psfigure::kBoxLinesLength + 1];
+    psfigure::FormatBoxLines(
+        WindowBox(extentMinX, extentMinY, extentMaxX, extentMaxY, pointsPerPixel), lines);
+    document.Bytes(lines, psfigure::kBoxLinesLength);
+    document.Text(psfigure::LanguageLevelLine(languageLevel));
+}
+
+void PostscriptDevice::StateFigureBox() {
+    const psink::StatedBox box =
+        ink.Empty() ? psink::EmptyBoxAt(extentMinX * pointsPerPixel, extentMinY * pointsPerPixel)
+                    : psink::ToPoints(ink.Ink(), pointsPerPixel);
+    char lines[psfigure::kBoxLinesLength + 64];
+    psfigure::FormatBoxLines(box, lines);
+    // The language level line follows the box lines, at a width of its own
+    // that every level shares.
+    const char* level = psfigure::LanguageLevelLine(languageLevel);
+    std::size_t length = psfigure::kBoxLinesLength;
+    for (const char* p = level; *p; ++p) lines[length++] = *p;
+    document.Overwrite(boxLinesOffset, lines, length);
+}
+
+psink::Pen PostscriptDevice::CurrentPen() const {
+    psink::Pen pen;
+    pen.halfWidth = std::fabs(static_cast<double>(written.currentLineWidth)) / 2;
+    switch (written.currentJoin) {
+    case DrwLJT_Round: pen.join = psink::Join::Round; break;
+    case DrwLJT_Bevel: pen.join = psink::Join::Bevel; break;
+    default: pen.join = psink::Join::Mitre; break;
+    }
+    pen.miterLimit = psfigure::kMiterLimit;
+    // The line types that write a dash, and those that keep whatever dash
+    // is in force (which may be one).
+    switch (static_cast<int>(written.currentLineType)) {
+    case 1: case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 11: case 13:
+    case 15: case 17: case 8: case 99: pen.dashed = true; break;
+    default: pen.dashed = false; break;
+    }
+    return pen;
+}
+
+void PostscriptDevice::AddStrokedPoints(const IntPtT* points, int count, bool closed) {
+    if (!figure || !points || count < 1) return;
+    if (count == 1 && !closed) return; // a lone move paints nothing
+    const psink::Pen pen = CurrentPen();
+    if (pen.join == psink::Join::Round || pen.dashed) {
+        // Round corners and caps: the points' box widened by half the width
+        // is the stroke's box exactly. The hot path of large drawings.
+        psink::Box box = psink::Box::None();
+        for (int i = 0; i < count; ++i) box.Add(points[i].x, points[i].y);
+        box.minX -= pen.halfWidth;
+        box.minY -= pen.halfWidth;
+        box.maxX += pen.halfWidth;
+        box.maxY += pen.halfWidth;
+        ink.Add(box);
+        return;
+    }
+    psink::StrokePath path;
+    path.MoveTo(points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) path.LineTo(points[i].x, points[i].y);
+    if (closed) path.Close();
+    if (count == 1) path.LineTo(points[0].x, points[0].y); // closed on itself: a dot
+    ink.Add(path.StrokeBox(pen));
+}
