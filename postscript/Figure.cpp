@@ -1,6 +1,10 @@
 // Figures: the EPSF-3.0 header with its box lines reserved at a fixed width,
 // the box of the ink stated there at close, and the ink that strokes add.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/NumericLocale.h"
 
 #include "postscript/FigureProlog.h"
 #include "postscript/PostscriptDevice.h"
@@ -41,9 +45,17 @@ void PostscriptDevice::WriteFigureHeader() {
 }
 
 void PostscriptDevice::StateFigureBox() {
-    const psink::StatedBox box =
-        ink.Empty() ? psink::EmptyBoxAt(extentMinX * pointsPerPixel, extentMinY * pointsPerPixel)
-                    : psink::ToPoints(ink.Ink(), pointsPerPixel);
+    // The scale as the setup printed it (three decimals) is the one in force.
+    double scale = pointsPerPixel;
+    {
+        NumericLocale guard(nullptr);
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.3f", pointsPerPixel);
+        scale = std::strtod(printed, nullptr);
+    }
+    const psink::StatedBox box = ink.Empty()
+                                     ? psink::EmptyBoxAt(extentMinX * scale, extentMinY * scale)
+                                     : psink::ToPoints(ink.Ink(), scale);
     char lines[psfigure::kBoxLinesLength + 64];
     psfigure::FormatBoxLines(box, lines);
     // The language level line follows the box lines, at a width of its own
