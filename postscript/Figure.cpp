@@ -36,7 +36,11 @@ psink::StatedBox WindowBox(int minX, int minY, int maxX, int maxY, double scale)
 void PostscriptDevice::WriteFigureHeader() {
     document.Text(psfigure::kVersionLine);
     // The window's box until the close states the ink's (a pipe keeps it).
-    boxLinesOffset = document.Offset();
+    // The first header's lines are the ones readers take.
+    if (!boxLinesReserved) {
+        boxLinesOffset = document.Offset();
+        boxLinesReserved = true;
+    }
     char lines[psfigure::kBoxLinesLength + 1];
     psfigure::FormatBoxLines(
         WindowBox(extentMinX, extentMinY, extentMaxX, extentMaxY, pointsPerPixel), lines);
@@ -45,6 +49,7 @@ void PostscriptDevice::WriteFigureHeader() {
 }
 
 void PostscriptDevice::StateFigureBox() {
+    if (!boxLinesReserved) return;
     // The scale as the setup printed it (three decimals) is the one in force.
     double scale = pointsPerPixel;
     {

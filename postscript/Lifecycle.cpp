@@ -52,6 +52,12 @@ unsigned short PostscriptDevice::Connect(void*) {
     // The first character marks the pipe and is skipped whatever it is.
     if (pipe && name[0] == '\0') return 0;
     clipStack.clear();
+    // A document's own: a second StartView draws on the same page, so its
+    // ink counts, and the first header's box lines are the ones stated.
+    ink.Reset();
+    boxLinesReserved = false;
+    latinFontDefined = false;
+    languageLevel = 2;
     return document.Open(pipe ? name + 1 : name, pipe) ? 1 : 0;
 }
 

@@ -204,6 +204,7 @@ public:
     // Where the figure's box lines begin in the document, to fill them in
     // at close.
     unsigned long long boxLinesOffset = 0;
+    bool boxLinesReserved = false;
     // Whether this document has defined the re-encoded font.
     bool latinFontDefined = false;
 };

@@ -173,9 +173,6 @@ void PostscriptDevice::StartView(unsigned int) {
     NumericLocale guard(nullptr);
 
     figure = profile && profile->documentKind == DeviceDocumentFigure;
-    ink.Reset();
-    latinFontDefined = false;
-    languageLevel = 2;
     if (figure) WriteFigureHeader();
     for (const char* const* line = psprolog::kHeaderLines; *line; ++line) {
         if (figure) {

@@ -103,6 +103,26 @@ TEST(Figure, LanguageLevelComesFromTheDevice) {
     EXPECT_EQ(LineStarting(h.Document(), "%%LanguageLevel:"), "%%LanguageLevel: 3");
 }
 
+TEST(Figure, SecondStartViewKeepsTheFirstHeaderAndAllTheInk) {
+    REQUIRE_CONSUMERS();
+    TempPath out;
+    Harness h;
+    h.OutputTo(out.str());
+    StartFigure(h);
+    IntPtT first[] = {{10, 10}, {110, 10}};
+    h.device->Polyline(first, 2);
+    IntRectT clip = Rect(0, 0, 50, 50);
+    h.device->SetClipRect(&clip); // left open: the second page closes it
+    h.device->StartView(0);
+    IntPtT second[] = {{500, 400}, {600, 400}};
+    h.device->Polyline(second, 2);
+    ASSERT_EQ(h.Close(), 1);
+    const std::string d = ReadFile(out.str());
+    EXPECT_EQ(Trimmed(LineStarting(d, "%%BoundingBox:")), "%%BoundingBox: 6 6 426 284");
+    EXPECT_TRUE(GhostscriptTakesIt(out.str()));
+    EXPECT_TRUE(InkWithinBox(out.str(), kAllSides));
+}
+
 // ---- scenes through the consumers ----
 
 struct Scene {
