@@ -116,7 +116,7 @@ void PostscriptDevice::Circle(IntPtT* center, int radius) {
     document.Text("closepath\nS\n");
     document.Text("\n% Circle end\n");
     if (figure) {
-        psink::StrokePath path;
+        psink::StrokePath path(CurrentPen());
         InkCircle(path, *center, radius);
         path.Close();
         AddStroke(path);
@@ -140,7 +140,7 @@ void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double
     document.Format(kArcLine, center->x, center->y, radius, startAngle, endAngle);
     document.Text("S\n");
     if (figure) {
-        psink::StrokePath path;
+        psink::StrokePath path(CurrentPen());
         path.Arc(center->x, center->y, radius, radius, 0, startAngle, endAngle);
         AddStroke(path);
     }
@@ -158,7 +158,7 @@ void PostscriptDevice::CircularArc(const IntPtT& center, int radius, const IntPt
                     Direction(center, end));
     document.Text("S\n");
     if (figure) {
-        psink::StrokePath path;
+        psink::StrokePath path(CurrentPen());
         path.Arc(center.x, center.y, radius, radius, 0, Direction(center, start),
                  Direction(center, end));
         AddStroke(path);

@@ -126,7 +126,7 @@ void PostscriptDevice::EllipticalArc(const IntPtT& center, const IntPtT& conjuga
                     e.startAngle, e.endAngle);
     document.Text("S\n");
     if (figure) {
-        psink::StrokePath path;
+        psink::StrokePath path(CurrentPen());
         path.Arc(center.x, center.y, e.xRadius, e.yRadius, e.rotation, e.startAngle, e.endAngle);
         AddStroke(path);
     }

@@ -106,10 +106,10 @@ void PostscriptDevice::AddStrokedPoints(const IntPtT* points, int count, bool cl
         ink.Add(box);
         return;
     }
-    psink::StrokePath path;
+    psink::StrokePath path(pen);
     path.MoveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) path.LineTo(points[i].x, points[i].y);
     if (closed) path.Close();
     if (count == 1) path.LineTo(points[0].x, points[0].y); // closed on itself: a dot
-    ink.Add(path.StrokeBox(pen));
+    ink.Add(path.StrokeBox());
 }

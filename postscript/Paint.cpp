@@ -26,7 +26,7 @@ void PostscriptDevice::PaintFilled(const FilledShapeStyle& style, const FilledSh
         if (!(style.invisibleEdgeHidesOutline && edgeType == DrwLST_Invisible)) {
             shape.TraceOutline(document);
             if (figure) {
-                psink::StrokePath path;
+                psink::StrokePath path(CurrentPen());
                 shape.OutlineInk(path);
                 AddStroke(path);
             }

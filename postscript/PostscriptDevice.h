@@ -141,7 +141,8 @@ private:
     // Adds a stroked point list (closed: back to its first point).
     void AddStrokedPoints(const IntPtT* points, int count, bool closed);
     // Adds a stroke or fill of path, cut by the clip in force.
-    void AddStroke(const psink::StrokePath& path) { if (figure) ink.Add(path.StrokeBox(CurrentPen())); }
+    // The path's pen is CurrentPen(), taken when it was made.
+    void AddStroke(const psink::StrokePath& path) { if (figure) ink.Add(path.StrokeBox()); }
     void AddFill(const psink::StrokePath& path) { if (figure) ink.Add(path.FillBox()); }
 
     // Raster output (raster, colour-image and bitmap files).
