@@ -1,5 +1,6 @@
 // Figures: the EPSF-3.0 header with its box lines reserved at a fixed width,
 // the box of the ink stated there at close, and the ink that strokes add.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,15 +95,20 @@ void PostscriptDevice::AddStrokedPoints(const IntPtT* points, int count, bool cl
     if (!figure || !points || count < 1) return;
     if (count == 1 && !closed) return; // a lone move paints nothing
     const psink::Pen pen = CurrentPen();
-    if (pen.join == psink::Join::Round || pen.dashed) {
-        // Round corners and caps: the points' box widened by half the width
-        // is the stroke's box exactly. The hot path of large drawings.
-        psink::Box box = psink::Box::None();
-        for (int i = 0; i < count; ++i) box.Add(points[i].x, points[i].y);
-        box.minX -= pen.halfWidth;
-        box.minY -= pen.halfWidth;
-        box.maxX += pen.halfWidth;
-        box.maxY += pen.halfWidth;
+    // The points' box widened by half the width is the stroke's box exactly
+    // with round corners and caps; mitres reach at most the limit further.
+    // Point lists are the hot path of large drawings: most lie inside the
+    // ink already and are passed over here.
+    psink::Box box = psink::Box::None();
+    for (int i = 0; i < count; ++i) box.Add(points[i].x, points[i].y);
+    const bool round = pen.join == psink::Join::Round || pen.dashed;
+    const double reach = round ? pen.halfWidth : pen.halfWidth * std::max(1.0, pen.miterLimit);
+    box.minX -= reach;
+    box.minY -= reach;
+    box.maxX += reach;
+    box.maxY += reach;
+    if (ink.Covers(box)) return;
+    if (round) {
         ink.Add(box);
         return;
     }

@@ -19,7 +19,7 @@ constexpr double kFontLeft = -0.023, kFontBottom = -0.250, kFontRight = 0.715,
                  kFontTop = 0.805;
 
 bool Unit(double& dx, double& dy) {
-    const double length = std::hypot(dx, dy);
+    const double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0) || !std::isfinite(length)) return false;
     dx /= length;
     dy /= length;
@@ -97,10 +97,19 @@ void AddDisc(Box& box, double x, double y, double r) {
 
 // The join of a piece reaching (x, y) in direction (ax, ay) with one leaving
 // it in direction (bx, by).
+// Whether the box already holds everything within reach of (x, y). Most
+// corners of a large drawing lie inside it: they are passed over at once.
+bool Holds(const Box& box, double x, double y, double reach) {
+    return x - reach >= box.minX && x + reach <= box.maxX && y - reach >= box.minY &&
+           y + reach <= box.maxY;
+}
+
 void AddJoin(Box& box, const Pen& pen, double x, double y, double ax, double ay, double bx,
              double by) {
     const double hw = pen.halfWidth;
-    const bool known = (ax != 0.0 || ay != 0.0) && (bx != 0.0 || by != 0.0);
+    // No join reaches further than a mitre at the limit.
+    if (Holds(box, x, y, hw * std::max(1.0, pen.miterLimit))) return;
+    const bool known = Unit(ax, ay) && Unit(bx, by);
     if (pen.dashed || pen.join == Join::Round || !known) {
         AddDisc(box, x, y, hw);
         return;
@@ -149,9 +158,13 @@ void StrokePath::AddPiece(const Piece& q) {
     if (closed_) StartSubpath(startX_, startY_);
     dot_ = false;
     const double hw = pen_.halfWidth;
-    if (q.line && (q.dx0 != 0.0 || q.dy0 != 0.0)) {
+    if (q.line && (Holds(stroke_, q.x0, q.y0, hw) && Holds(stroke_, q.x1, q.y1, hw))) {
+        // Within what the path covers already.
+    } else if (q.line && (q.dx0 != 0.0 || q.dy0 != 0.0)) {
         // The segment's outline: its ends moved by half the width either side.
-        const double nx = -q.dy0 * hw, ny = q.dx0 * hw;
+        double ux = q.dx0, uy = q.dy0;
+        Unit(ux, uy);
+        const double nx = -uy * hw, ny = ux * hw;
         stroke_.Add(q.x0 + nx, q.y0 + ny);
         stroke_.Add(q.x0 - nx, q.y0 - ny);
         stroke_.Add(q.x1 + nx, q.y1 + ny);
@@ -190,13 +203,13 @@ void StrokePath::LineTo(double x, double y) {
     p.y1 = y;
     // A line of no length (or one left by rounding, before an arc that
     // starts where the path is) adds no corner; alone it is a dot.
-    if (std::hypot(x - p.x0, y - p.y0) < kNoLength) {
+    if ((x - p.x0) * (x - p.x0) + (y - p.y0) * (y - p.y0) < kNoLength * kNoLength) {
         if (!hasPieces_ && !closed_) dot_ = true;
         return;
     }
+    // Directions stay as they are; they are made unit only where used.
     p.dx0 = x - p.x0;
     p.dy0 = y - p.y0;
-    if (!Unit(p.dx0, p.dy0)) p.dx0 = p.dy0 = 0.0;
     p.dx1 = p.dx0;
     p.dy1 = p.dy0;
     p.box = Box::None();

@@ -62,7 +62,7 @@ public:
 private:
     struct Piece {
         double x0, y0, x1, y1;     // ends
-        double dx0, dy0, dx1, dy1; // unit directions leaving the start and reaching the end
+        double dx0, dy0, dx1, dy1; // directions leaving the start and reaching the end
         Box box;                   // the piece itself (a line's ends, an arc's extremes)
         bool line;
     };
@@ -104,6 +104,11 @@ public:
 
     // Adds what was painted, cut by the clip in force.
     void Add(const Box& painted);
+    // Whether the ink holds all of box already: adding it changes nothing.
+    bool Covers(const Box& box) const {
+        return !ink_.Empty() && box.minX >= ink_.minX && box.maxX <= ink_.maxX &&
+               box.minY >= ink_.minY && box.maxY <= ink_.maxY;
+    }
 
 private:
     Box ink_ = Box::None();
