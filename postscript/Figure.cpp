@@ -9,30 +9,6 @@
 
 #include "postscript/FigureProlog.h"
 #include "postscript/PostscriptDevice.h"
-#include "postscript/Saturate.h"
-
-namespace {
-// The window's box in points, as a page's trailer states it: each edge
-// pixel's position, widened by 0.99 and truncated; never inverted.
-psink::StatedBox WindowBox(int minX, int minY, int maxX, int maxY, double scale) {
-    auto side = [scale](int first, int last, int& low, int& high) {
-        low = saturate::ToInt(first * scale - 0.99);
-        high = saturate::ToInt(last * scale + 0.99);
-        if (low > high) {
-            low = saturate::ToInt(last * scale - 0.99);
-            high = saturate::ToInt(first * scale + 0.99);
-        }
-    };
-    psink::StatedBox b;
-    side(minX, maxX, b.llx, b.urx);
-    side(minY, maxY, b.lly, b.ury);
-    b.hiLlx = b.llx;
-    b.hiLly = b.lly;
-    b.hiUrx = b.urx;
-    b.hiUry = b.ury;
-    return b;
-}
-} // namespace
 
 void PostscriptDevice::WriteFigureHeader() {
     document.Text(psfigure::kVersionLine);
@@ -43,8 +19,7 @@ void PostscriptDevice::WriteFigureHeader() {
         boxLinesReserved = true;
     }
     char lines[psfigure::kBoxLinesLength + 1];
-    psfigure::FormatBoxLines(
-        WindowBox(extentMinX, extentMinY, extentMaxX, extentMaxY, pointsPerPixel), lines);
+    psfigure::FormatBoxLines(WindowBox(), lines);
     document.Bytes(lines, psfigure::kBoxLinesLength);
     document.Text(psfigure::LanguageLevelLine(languageLevel));
 }

@@ -130,22 +130,29 @@ void PostscriptDeviceLevel::EndDeviceLevel() {
 
 void PostscriptDevice::EndView() {}
 
-namespace {
-// A bounding-box value: truncated toward zero and held within the int range.
-int BoxValue(double v) { return saturate::ToInt(v); }
-
-// One side of the bounding box, from the extent's first and last pixel. A
-// negative scale or window size would put the low end above the high one;
-// the ends are then taken the other way round, so the box is never inverted.
-void BoxSide(int first, int last, double scale, int& low, int& high) {
-    low = BoxValue(first * scale - 0.99);
-    high = BoxValue(last * scale + 0.99);
-    if (low > high) {
-        low = BoxValue(last * scale - 0.99);
-        high = BoxValue(first * scale + 0.99);
-    }
+psink::StatedBox PostscriptDevice::WindowBox() const {
+    // One side of the box, from the extent's first and last pixel, each
+    // widened by 0.99 and truncated toward zero. A negative scale or window
+    // size would put the low end above the high one; the ends are then taken
+    // the other way round, so the box is never inverted.
+    const double scale = pointsPerPixel;
+    auto side = [scale](int first, int last, int& low, int& high) {
+        low = saturate::ToInt(first * scale - 0.99);
+        high = saturate::ToInt(last * scale + 0.99);
+        if (low > high) {
+            low = saturate::ToInt(last * scale - 0.99);
+            high = saturate::ToInt(first * scale + 0.99);
+        }
+    };
+    psink::StatedBox b;
+    side(extentMinX, extentMaxX, b.llx, b.urx);
+    side(extentMinY, extentMaxY, b.lly, b.ury);
+    b.hiLlx = b.llx;
+    b.hiLly = b.lly;
+    b.hiUrx = b.urx;
+    b.hiUry = b.ury;
+    return b;
 }
-} // namespace
 
 unsigned short PostscriptDevice::CloseDevice() {
     if (!document.Connected()) return 0;
@@ -157,9 +164,7 @@ unsigned short PostscriptDevice::CloseDevice() {
     // gsave/grestore nesting balances.
     while (!clipStack.empty()) SetClipRect(nullptr);
 
-    int llx, lly, urx, ury;
-    BoxSide(extentMinX, extentMaxX, pointsPerPixel, llx, urx);
-    BoxSide(extentMinY, extentMaxY, pointsPerPixel, lly, ury);
+    const psink::StatedBox box = WindowBox();
 
     document.Text("\nshowpage\n");
     document.Text("%Restore original scale and line width\n");
@@ -169,7 +174,8 @@ unsigned short PostscriptDevice::CloseDevice() {
     document.Text("%%Trailer\n");
     // A figure states its box in the header, filled in here where the
     // output can seek.
-    if (!figure) document.Format("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
+    if (!figure)
+        document.Format("%%%%BoundingBox: %d %d %d %d\n", box.llx, box.lly, box.urx, box.ury);
     document.Text("%%EOF\n");
     if (figure) StateFigureBox();
     // A failed document (a full disk, a command that stopped reading or

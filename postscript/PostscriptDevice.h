@@ -135,6 +135,8 @@ private:
     // Figures (figure file): the header, the box stated at close, and the
     // ink each primitive adds.
     void WriteFigureHeader();
+    // The window's box in points, as a page's trailer states it (lifecycle file).
+    psink::StatedBox WindowBox() const;
     void StateFigureBox();
     // The pen the document strokes with now.
     psink::Pen CurrentPen() const;
