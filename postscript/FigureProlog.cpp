@@ -71,13 +71,15 @@ const char* const kPrivateDictionary =
     "{dup systemdict exch get def} forall\n"
     "\n";
 
-const char* const kBoundGeneralLines[] = {
-    "/M /moveto load def\n",
-    "/L /lineto load def\n",
-    "/R /rotate load def\n",
-    nullptr};
-
-const char* const kBoundStrokeLine = "/S /stroke load def\n";
+const char* FigureLine(const char* pageLine) {
+    static const char* const kBound[][2] = {{"/M { moveto } def\n", "/M /moveto load def\n"},
+                                            {"/L { lineto } def\n", "/L /lineto load def\n"},
+                                            {"/R { rotate } def\n", "/R /rotate load def\n"},
+                                            {"/S { stroke } def\n", "/S /stroke load def\n"}};
+    for (const auto& line : kBound)
+        if (std::strcmp(pageLine, line[0]) == 0) return line[1];
+    return pageLine;
+}
 
 const char* const kPrivateDictionaryEnd = "end\n";
 

@@ -30,9 +30,10 @@ const char* LanguageLevelLine(int level);
 // Opens the figure's private dictionary and binds the operators the prolog
 // and the page body call by name; written right after "%%BeginProlog".
 extern const char* const kPrivateDictionary;
-// The general and vector procedures that are single operators, bound.
-extern const char* const kBoundGeneralLines[]; // null-terminated: M, L, R
-extern const char* const kBoundStrokeLine;     // S
+// A line of the page's prolog as the figure writes it: the procedures that
+// are one operator (M, L, R, S) become that operator, bound; any other line
+// stays as it is.
+const char* FigureLine(const char* pageLine);
 // Closes the private dictionary; written after the setup's grestore.
 extern const char* const kPrivateDictionaryEnd;
 // The figure's setup fixes the miter limit, which the ink box assumes.

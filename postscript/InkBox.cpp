@@ -19,7 +19,7 @@ constexpr double kFontLeft = -0.023, kFontBottom = -0.250, kFontRight = 0.715,
                  kFontTop = 0.805;
 
 bool Unit(double& dx, double& dy) {
-    const double length = std::hypot(dx, dy);
+    const double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0) || !std::isfinite(length)) return false;
     dx /= length;
     dy /= length;
@@ -89,26 +89,106 @@ Box Box::Cut(const Box& clip) const {
     return cut.Empty() ? None() : cut;
 }
 
-void StrokePath::MoveTo(double x, double y) {
-    Subpath s;
-    s.startX = x;
-    s.startY = y;
-    subpaths_.push_back(s);
+namespace {
+void AddDisc(Box& box, double x, double y, double r) {
+    box.Add(x - r, y - r);
+    box.Add(x + r, y + r);
+}
+
+// The join of a piece reaching (x, y) in direction (ax, ay) with one leaving
+// it in direction (bx, by).
+// Whether the box already holds everything within reach of (x, y). Most
+// corners of a large drawing lie inside it: they are passed over at once.
+bool Holds(const Box& box, double x, double y, double reach) {
+    return x - reach >= box.minX && x + reach <= box.maxX && y - reach >= box.minY &&
+           y + reach <= box.maxY;
+}
+
+void AddJoin(Box& box, const Pen& pen, double x, double y, double ax, double ay, double bx,
+             double by) {
+    const double hw = pen.halfWidth;
+    // No join reaches further than a mitre at the limit.
+    if (Holds(box, x, y, hw * std::max(1.0, pen.miterLimit))) return;
+    const bool known = Unit(ax, ay) && Unit(bx, by);
+    if (pen.dashed || pen.join == Join::Round || !known) {
+        AddDisc(box, x, y, hw);
+        return;
+    }
+    if (pen.join == Join::Bevel) return; // within the pieces' own outlines
+    // The mitre: its length over the width is 1 / sin(phi / 2), phi the
+    // angle between the pieces; beyond the limit it is bevelled.
+    const double sinHalf = std::sqrt(std::max(0.0, (1.0 + ax * bx + ay * by) / 2.0));
+    if (!(sinHalf > 0.0) || 1.0 / sinHalf > pen.miterLimit) return;
+    double ox = ax - bx, oy = ay - by; // the outer bisector
+    if (!Unit(ox, oy)) return;         // straight on: no corner
+    const double reach = hw / sinHalf;
+    box.Add(x + ox * reach, y + oy * reach);
+}
+} // namespace
+
+StrokePath::StrokePath(const Pen& pen) : pen_(pen) {
+    pen_.halfWidth = std::fabs(pen.halfWidth);
+    if (!std::isfinite(pen_.halfWidth)) pen_.halfWidth = 0.0;
+}
+
+void StrokePath::AddCaps(Box& box) const {
+    if (dot_) AddDisc(box, startX_, startY_, pen_.halfWidth);
+    if (!hasPieces_ || closed_) return;
+    AddDisc(box, firstX_, firstY_, pen_.halfWidth); // round caps
+    AddDisc(box, lastX_, lastY_, pen_.halfWidth);
+}
+
+void StrokePath::StartSubpath(double x, double y) {
+    AddCaps(stroke_);
+    startX_ = x;
+    startY_ = y;
+    hasPieces_ = false;
+    closed_ = false;
+    dot_ = false;
     hasPoint_ = true;
     curX_ = x;
     curY_ = y;
 }
 
-void StrokePath::AddPiece(const Piece& piece) {
-    if (!hasPoint_) MoveTo(piece.x0, piece.y0);
-    if (subpaths_.back().closed) {
-        // After closepath a new subpath starts at the closed one's start.
-        const double x = subpaths_.back().startX, y = subpaths_.back().startY;
-        MoveTo(x, y);
+void StrokePath::MoveTo(double x, double y) { StartSubpath(x, y); }
+
+void StrokePath::AddPiece(const Piece& q) {
+    if (!hasPoint_) StartSubpath(q.x0, q.y0);
+    // After closepath a new subpath starts at the closed one's start.
+    if (closed_) StartSubpath(startX_, startY_);
+    dot_ = false;
+    const double hw = pen_.halfWidth;
+    if (q.line && (Holds(stroke_, q.x0, q.y0, hw) && Holds(stroke_, q.x1, q.y1, hw))) {
+        // Within what the path covers already.
+    } else if (q.line && (q.dx0 != 0.0 || q.dy0 != 0.0)) {
+        // The segment's outline: its ends moved by half the width either side.
+        double ux = q.dx0, uy = q.dy0;
+        Unit(ux, uy);
+        const double nx = -uy * hw, ny = ux * hw;
+        stroke_.Add(q.x0 + nx, q.y0 + ny);
+        stroke_.Add(q.x0 - nx, q.y0 - ny);
+        stroke_.Add(q.x1 + nx, q.y1 + ny);
+        stroke_.Add(q.x1 - nx, q.y1 - ny);
+    } else if (!q.box.Empty()) {
+        stroke_.Add(q.box.minX - hw, q.box.minY - hw);
+        stroke_.Add(q.box.maxX + hw, q.box.maxY + hw);
     }
-    subpaths_.back().pieces.push_back(piece);
-    curX_ = piece.x1;
-    curY_ = piece.y1;
+    fill_.Add(q.box);
+    if (hasPieces_) {
+        AddJoin(stroke_, pen_, q.x0, q.y0, lastDx_, lastDy_, q.dx0, q.dy0);
+    } else {
+        firstX_ = q.x0;
+        firstY_ = q.y0;
+        firstDx_ = q.dx0;
+        firstDy_ = q.dy0;
+        hasPieces_ = true;
+    }
+    lastX_ = q.x1;
+    lastY_ = q.y1;
+    lastDx_ = q.dx1;
+    lastDy_ = q.dy1;
+    curX_ = q.x1;
+    curY_ = q.y1;
 }
 
 void StrokePath::LineTo(double x, double y) {
@@ -117,22 +197,19 @@ void StrokePath::LineTo(double x, double y) {
         return;
     }
     Piece p{};
-    p.x0 = curX_;
-    p.y0 = curY_;
-    if (!subpaths_.empty() && subpaths_.back().closed) {
-        p.x0 = subpaths_.back().startX;
-        p.y0 = subpaths_.back().startY;
-    }
+    p.x0 = closed_ ? startX_ : curX_;
+    p.y0 = closed_ ? startY_ : curY_;
     p.x1 = x;
     p.y1 = y;
     // A line of no length (or one left by rounding, before an arc that
     // starts where the path is) adds no corner; alone it is a dot.
-    const bool alone = subpaths_.empty() || subpaths_.back().closed ||
-                       subpaths_.back().pieces.empty();
-    if (!alone && std::hypot(x - p.x0, y - p.y0) < kNoLength) return;
-    p.dx0 = p.dx1 = x - p.x0;
-    p.dy0 = p.dy1 = y - p.y0;
-    if (std::hypot(p.dx0, p.dy0) < kNoLength || !Unit(p.dx0, p.dy0)) p.dx0 = p.dy0 = 0.0;
+    if ((x - p.x0) * (x - p.x0) + (y - p.y0) * (y - p.y0) < kNoLength * kNoLength) {
+        if (!hasPieces_ && !closed_) dot_ = true;
+        return;
+    }
+    // Directions stay as they are; they are made unit only where used.
+    p.dx0 = x - p.x0;
+    p.dy0 = y - p.y0;
     p.dx1 = p.dx0;
     p.dy1 = p.dy0;
     p.box = Box::None();
@@ -157,14 +234,16 @@ void StrokePath::Arc(double cx, double cy, double rx, double ry, double rotation
     const double a0 = start * kRadians;
     const double s = std::min(sweep, 360.0) * kRadians;
     const double a1 = clockwise ? a0 - s : a0 + s;
-    // Counter-clockwise sweep from `from` over s.
+    // The same arc swept counter-clockwise from `from`.
     const double from = clockwise ? a1 : a0;
 
     Piece p{};
     e.At(a0, p.x0, p.y0);
     e.At(a1, p.x1, p.y1);
-    if (hasPoint_) LineTo(p.x0, p.y0);
-    else MoveTo(p.x0, p.y0);
+    if (hasPoint_)
+        LineTo(p.x0, p.y0);
+    else
+        MoveTo(p.x0, p.y0);
     e.Tangent(a0, p.dx0, p.dy0);
     e.Tangent(a1, p.dx1, p.dy1);
     if (clockwise) {
@@ -193,92 +272,18 @@ void StrokePath::Arc(double cx, double cy, double rx, double ry, double rotation
 }
 
 void StrokePath::Close() {
-    if (!hasPoint_ || subpaths_.empty() || subpaths_.back().closed) return;
-    Subpath& s = subpaths_.back();
-    if (s.pieces.empty()) return; // a lone point: nothing to close, nothing painted
-    if (curX_ != s.startX || curY_ != s.startY) LineTo(s.startX, s.startY);
-    subpaths_.back().closed = true;
-    curX_ = subpaths_.back().startX;
-    curY_ = subpaths_.back().startY;
+    if (!hasPoint_ || closed_) return;
+    if (!hasPieces_) return; // a lone point: nothing to close, nothing painted
+    if (curX_ != startX_ || curY_ != startY_) LineTo(startX_, startY_);
+    AddJoin(stroke_, pen_, firstX_, firstY_, lastDx_, lastDy_, firstDx_, firstDy_);
+    closed_ = true;
+    curX_ = startX_;
+    curY_ = startY_;
 }
 
-namespace {
-void AddDisc(Box& box, double x, double y, double r) {
-    box.Add(x - r, y - r);
-    box.Add(x + r, y + r);
-}
-
-// The join of a piece reaching (x, y) in direction (ax, ay) with one leaving
-// it in direction (bx, by).
-void AddJoin(Box& box, const Pen& pen, double x, double y, double ax, double ay, double bx,
-             double by) {
-    const double hw = pen.halfWidth;
-    const bool known = (ax != 0.0 || ay != 0.0) && (bx != 0.0 || by != 0.0);
-    if (pen.dashed || pen.join == Join::Round || !known) {
-        AddDisc(box, x, y, hw);
-        return;
-    }
-    if (pen.join == Join::Bevel) return; // within the pieces' own outlines
-    // The mitre: its length over the width is 1 / sin(phi / 2), phi the
-    // angle between the pieces; beyond the limit it is bevelled.
-    const double sinHalf = std::sqrt(std::max(0.0, (1.0 + ax * bx + ay * by) / 2.0));
-    if (!(sinHalf > 0.0) || 1.0 / sinHalf > pen.miterLimit) return;
-    double ox = ax - bx, oy = ay - by; // the outer bisector
-    if (!Unit(ox, oy)) return;         // straight on: no corner
-    const double reach = hw / sinHalf;
-    box.Add(x + ox * reach, y + oy * reach);
-}
-} // namespace
-
-Box StrokePath::StrokeBox(const Pen& pen) const {
-    const double hw = std::fabs(pen.halfWidth);
-    Pen p = pen;
-    p.halfWidth = hw;
-    Box box = Box::None();
-    for (const Subpath& s : subpaths_) {
-        if (s.pieces.empty()) continue;
-        const size_t n = s.pieces.size();
-        for (size_t i = 0; i < n; ++i) {
-            const Piece& q = s.pieces[i];
-            if (q.line && (q.dx0 != 0.0 || q.dy0 != 0.0)) {
-                // The segment's outline: its ends moved by half the width
-                // either side.
-                const double nx = -q.dy0 * hw, ny = q.dx0 * hw;
-                box.Add(q.x0 + nx, q.y0 + ny);
-                box.Add(q.x0 - nx, q.y0 - ny);
-                box.Add(q.x1 + nx, q.y1 + ny);
-                box.Add(q.x1 - nx, q.y1 - ny);
-            } else if (q.line) {
-                AddDisc(box, q.x0, q.y0, hw); // a dot: round caps make a disc
-            } else {
-                Box b = q.box;
-                b.minX -= hw;
-                b.minY -= hw;
-                b.maxX += hw;
-                b.maxY += hw;
-                box.Add(b);
-            }
-            if (i + 1 < n) {
-                const Piece& r = s.pieces[i + 1];
-                AddJoin(box, p, q.x1, q.y1, q.dx1, q.dy1, r.dx0, r.dy0);
-            }
-        }
-        const Piece& first = s.pieces.front();
-        const Piece& last = s.pieces.back();
-        if (s.closed) {
-            AddJoin(box, p, first.x0, first.y0, last.dx1, last.dy1, first.dx0, first.dy0);
-        } else {
-            AddDisc(box, first.x0, first.y0, hw); // round caps
-            AddDisc(box, last.x1, last.y1, hw);
-        }
-    }
-    return box;
-}
-
-Box StrokePath::FillBox() const {
-    Box box = Box::None();
-    for (const Subpath& s : subpaths_)
-        for (const Piece& q : s.pieces) box.Add(q.box);
+Box StrokePath::StrokeBox() const {
+    Box box = stroke_;
+    AddCaps(box);
     return box;
 }
 

@@ -37,9 +37,13 @@ struct Pen {
 
 // A path as the document builds it: lines, and arcs of circles and of
 // ellipses, in subpaths. Arcs follow PostScript's arc and arcn: a line joins
-// the current point to the arc's start.
+// the current point to the arc's start. The boxes grow as the path does, so
+// a path of any length takes no more memory than a short one.
 class StrokePath {
 public:
+    // pen: how the path will be stroked (a path only filled takes any).
+    explicit StrokePath(const Pen& pen = Pen());
+
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
     // An arc of the ellipse with semi-axes rx, ry, turned by rotation degrees
@@ -49,28 +53,36 @@ public:
              double end, bool clockwise = false);
     void Close();
 
-    // What a stroke of the path with pen covers, at most (the box is exact
-    // where round caps or joins, or straight lines, are outermost).
-    Box StrokeBox(const Pen& pen) const;
+    // What a stroke of the path covers, at most (the box is exact where
+    // round caps or joins, mitres, or straight lines are outermost).
+    Box StrokeBox() const;
     // What a fill of the path covers: the box of its points and arcs.
-    Box FillBox() const;
+    Box FillBox() const { return fill_; }
 
 private:
     struct Piece {
         double x0, y0, x1, y1;     // ends
-        double dx0, dy0, dx1, dy1; // unit directions leaving the start and reaching the end
+        double dx0, dy0, dx1, dy1; // directions leaving the start and reaching the end
         Box box;                   // the piece itself (a line's ends, an arc's extremes)
         bool line;
     };
-    struct Subpath {
-        std::vector<Piece> pieces;
-        double startX, startY;
-        bool closed = false;
-    };
     void AddPiece(const Piece& piece);
-    std::vector<Subpath> subpaths_;
+    void StartSubpath(double x, double y);
+    // The caps of an open subpath with pieces.
+    void AddCaps(Box& box) const;
+
+    Pen pen_;
+    Box stroke_ = Box::None();
+    Box fill_ = Box::None();
     bool hasPoint_ = false;
     double curX_ = 0.0, curY_ = 0.0;
+    // The subpath being built.
+    double startX_ = 0.0, startY_ = 0.0;
+    bool hasPieces_ = false;
+    bool closed_ = false;
+    bool dot_ = false; // a line of no length alone so far: a dot, unless more follows
+    double firstX_ = 0.0, firstY_ = 0.0, firstDx_ = 0.0, firstDy_ = 0.0;
+    double lastX_ = 0.0, lastY_ = 0.0, lastDx_ = 0.0, lastDy_ = 0.0;
 };
 
 // A text run of count characters in Courier of size height (device pixels),
@@ -92,6 +104,11 @@ public:
 
     // Adds what was painted, cut by the clip in force.
     void Add(const Box& painted);
+    // Whether the ink holds all of box already: adding it changes nothing.
+    bool Covers(const Box& box) const {
+        return !ink_.Empty() && box.minX >= ink_.minX && box.maxX <= ink_.maxX &&
+               box.minY >= ink_.minY && box.maxY <= ink_.maxY;
+    }
 
 private:
     Box ink_ = Box::None();

@@ -55,8 +55,8 @@ std::string HandFigure(const psink::StatedBox& box, const std::string& body) {
     figure += psfigure::LanguageLevelLine(2);
     figure += "%%Creator: test\n%%EndComments\n\n%%BeginProlog\n";
     figure += psfigure::kPrivateDictionary;
-    for (const char* const* line = psfigure::kBoundGeneralLines; *line; ++line) figure += *line;
-    figure += psfigure::kBoundStrokeLine;
+    for (const char* line : {"/M { moveto } def\n", "/L { lineto } def\n", "/S { stroke } def\n"})
+        figure += psfigure::FigureLine(line);
     figure += "/TX {show} bind def\n%%EndProlog\n\n%%BeginSetup\ngsave\n1.000 1.000 scale\n"
               "0.300 setlinewidth\n1 setlinecap\n1 setlinejoin\n";
     figure += psfigure::kMiterLimitLine;

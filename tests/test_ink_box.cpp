@@ -47,9 +47,9 @@ void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 const double kNaN = std::nan("");
 
 Box Stroke(const std::function<void(StrokePath&)>& build, const Pen& pen) {
-    StrokePath path;
+    StrokePath path(pen);
     build(path);
-    return path.StrokeBox(pen);
+    return path.StrokeBox();
 }
 
 void Vee(StrokePath& p) {
@@ -90,6 +90,14 @@ const Shape kShapes[] = {
      {kNaN, 0, 0, 0}},
     {"a dashed corner may end in a cap", "0 setlinejoin [30 10] 0 setdash 10 setlinewidth 200 200 moveto 250 300 lineto 300 200 lineto stroke",
      [] { return Stroke(Vee, MakePen(10, Join::Mitre, true)); }, {195, 195, 305, 305}, false},
+    {"a dot", "10 setlinewidth 300 300 moveto 300 300 lineto stroke",
+     [] { return Stroke([](StrokePath& p) { p.MoveTo(300, 300); p.LineTo(300, 300); }, MakePen(10, Join::Mitre)); },
+     {295, 295, 305, 305}},
+    {"subpaths, as a polygon set's edges",
+     "0 setlinejoin 4 setlinewidth 200 200 moveto 250 200 lineto 300 300 moveto 300 350 lineto 260 380 lineto stroke",
+     [] { return Stroke([](StrokePath& p) { p.MoveTo(200, 200); p.LineTo(250, 200); p.MoveTo(300, 300); p.LineTo(300, 350); p.LineTo(260, 380); },
+                        MakePen(4, Join::Mitre)); },
+     {kNaN, 0, 0, 0}},
     {"a circle", "4 setlinewidth 300 300 50 0 .001 arcn closepath stroke",
      [] { return Stroke([](StrokePath& p) { p.Arc(300, 300, 50, 50, 0, 0, 0.001, true); p.Close(); },
                         MakePen(4, Join::Mitre)); },

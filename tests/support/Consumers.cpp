@@ -110,31 +110,52 @@ bool PdftotextAvailable() { return Installed("command -v pdftotext"); }
         !(std::istringstream(log.substr(at + 10)) >> width >> x >> height) ||
         !(std::istringstream(log.substr(pages + 6)) >> count))
         return ::testing::AssertionFailure() << "pdfinfo cannot read the PDF:\n" << log;
-    if (count != 1 || std::fabs(width - (box.urx - box.llx)) > 1.0 ||
-        std::fabs(height - (box.ury - box.lly)) > 1.0)
-        return ::testing::AssertionFailure()
-               << count << " page(s) of " << width << " x " << height << " pt; the box is "
-               << box.urx - box.llx << " x " << box.ury - box.lly << " pt";
+    // The crop takes the hi-res box, where there is one.
+    const double boxWidth = box.hiUrx - box.hiLlx, boxHeight = box.hiUry - box.hiLly;
+    if (count != 1 || std::fabs(width - boxWidth) > 1.0 || std::fabs(height - boxHeight) > 1.0)
+        return ::testing::AssertionFailure() << count << " page(s) of " << width << " x "
+                                             << height << " pt; the box is " << boxWidth
+                                             << " x " << boxHeight << " pt";
     return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult InkWithinBox(const std::string& path, unsigned tightSides) {
     const DeclaredBox box = ReadDeclaredBox(ReadFile(path));
     if (!box.found) return ::testing::AssertionFailure() << "no box in the header";
+    // The device sees only the page: a page round the declared box with a
+    // margin, moved so that ink anywhere near the box lands on it.
+    const int margin = 100;
+    const long offsetX = margin - static_cast<long>(box.llx);
+    const long offsetY = margin - static_cast<long>(box.lly);
+    std::ostringstream command;
+    command << "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox -c '<</PageSize ["
+            << static_cast<long>(box.urx) - box.llx + 2 * margin << " "
+            << static_cast<long>(box.ury) - box.lly + 2 * margin << "] /PageOffset [" << offsetX
+            << " " << offsetY << "]>> setpagedevice' -f " << Quoted(path);
     std::string log;
-    const int status = Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + Quoted(path), &log);
+    const int status = Run(command.str(), &log);
     double ink[4];
     if (status != 0 || !ReadHiRes(log, ink))
         return ::testing::AssertionFailure() << "the bbox device exited " << status << ":\n"
                                              << log;
+    ink[0] -= offsetX;
+    ink[2] -= offsetX;
+    ink[1] -= offsetY;
+    ink[3] -= offsetY;
     // The device measures at its own resolution: a few hundredths of a
     // point of slack.
     const double slack = 0.05;
     const double declared[4] = {static_cast<double>(box.llx), static_cast<double>(box.lly),
                                 static_cast<double>(box.urx), static_cast<double>(box.ury)};
+    const double hiRes[4] = {box.hiLlx, box.hiLly, box.hiUrx, box.hiUry};
     const char* names[4] = {"left", "bottom", "right", "top"};
     std::ostringstream faults;
     for (int i = 0; i < 4; ++i) {
+        // Croppers cut at the hi-res box: it too holds all the ink.
+        const double beyondHiRes = i < 2 ? hiRes[i] - ink[i] : ink[i] - hiRes[i];
+        if (beyondHiRes > slack)
+            faults << "ink beyond the hi-res box's " << names[i] << " side by " << beyondHiRes
+                   << "; ";
         const bool low = i < 2;
         const double beyond = low ? declared[i] - ink[i] : ink[i] - declared[i];
         if (beyond > slack) faults << "ink beyond the " << names[i] << " side by " << beyond << "; ";

@@ -31,11 +31,12 @@ bool PdftotextAvailable();
 // Each check takes the path of a document written to a file.
 // Ghostscript, without -q: exit 0 and no error text.
 ::testing::AssertionResult GhostscriptTakesIt(const std::string& path);
-// ps2pdf -dEPSCrop: one page the size of the declared box, within 1 pt.
+// ps2pdf -dEPSCrop: one page the size of the declared hi-res box, within 1 pt.
 // The PDF is left at pdfPath when one is given.
 ::testing::AssertionResult CroppedPdfHasBoxSize(const std::string& path,
                                                 const std::string& pdfPath = "");
-// Ghostscript's bbox device: all ink inside the declared box, and on the
+// Ghostscript's bbox device: all ink inside the declared box (and the hi-res
+// box, where croppers cut), and on the
 // tight sides the declared box at most 1 pt beyond the ink.
 ::testing::AssertionResult InkWithinBox(const std::string& path, unsigned tightSides);
 // epstool --test-eps passes.
