@@ -274,9 +274,11 @@ TEST_F(PsdrawRun, AFaultFoundLateLeavesNoOutput) {
 
 // The scene is played as it is read: the document grows while the scene is
 // still being written.
+// (80,000 polylines make some 2.5 MB of document: more than the device's
+// buffer holds, so some of it reaches the file while the scene is still open.)
 TEST_F(PsdrawRun, TheDocumentGrowsWhileTheSceneIsRead) {
     Streamed psdraw(dir_, {"-", "-o", "out.eps"});
-    psdraw.Write(LinesOfPolylines(20000));
+    psdraw.Write(LinesOfPolylines(80000));
     EXPECT_TRUE(TemporaryHoldsBytes(dir_, {}));
     psdraw.Write("circle 1 2 3\n");
     psdraw.Close();
@@ -291,7 +293,7 @@ TEST_F(PsdrawRun, ASignalMidDocumentLeavesNothingBehind) {
     Write("out.eps", "old document\n");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         Streamed psdraw(dir_, {"-", "-o", "out.eps"});
-        psdraw.Write(LinesOfPolylines(20000));
+        psdraw.Write(LinesOfPolylines(80000));
         ASSERT_TRUE(TemporaryHoldsBytes(dir_, {"out.eps"})) << strsignal(signal);
         psdraw.Signal(signal);
         const int status = psdraw.Wait();
