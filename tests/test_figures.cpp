@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/Consumers.h"
+#include "support/EveryPrimitive.h"
 #include "support/Harness.h"
 
 namespace {
@@ -229,6 +230,37 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FigureScenes, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<Scene>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each primitive alone in a figure, drawn with wide mitred lines and edges
+// and a solid fill: Ghostscript finds all its ink inside the stated box, and
+// the box no more than a point larger where lines, fills or colour images
+// are outermost. A glyph lies inside the font's box, a bitmap's tiles are
+// whole bytes wide, and an erase paints white, which the measuring device
+// does not see: those are not held to the point.
+TEST(FigureConsumers, EveryPrimitiveStaysInsideTheStatedBox) {
+    REQUIRE_CONSUMERS();
+    for (const PrimitiveCall& call : EveryPrimitive()) {
+        SCOPED_TRACE(call.name);
+        const std::string name = call.name;
+        Harness h;
+        StartFigure(h);
+        Attributes(h, ColorValue(0, 0, 200), 12, DrwLJT_Mitre);
+        h.gc.GetFillContext()->SetStyle(static_cast<DrwFST>(1));
+        h.Apply();
+        call.draw(*h.device);
+        ASSERT_EQ(h.Close(), 1);
+        TempPath path;
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            const std::string d = h.Document();
+            std::fwrite(d.data(), 1, d.size(), f);
+            std::fclose(f);
+        }
+        const bool loose = name == "Text" || name == "DisplayImage bitmap" || name == "EraseArea" ||
+                           name == "SetClipRect";
+        EXPECT_TRUE(InkWithinBox(path.str(), loose ? 0u : static_cast<unsigned>(kAllSides)));
+    }
+}
 
 TEST(FigureConsumers, ConvertedTextReadsAsWritten) {
     REQUIRE_CONSUMERS();

@@ -138,6 +138,11 @@ bool PdftotextAvailable() { return Installed("command -v pdftotext"); }
     if (status != 0 || !ReadHiRes(log, ink))
         return ::testing::AssertionFailure() << "the bbox device exited " << status << ":\n"
                                              << log;
+    // A page without ink (nothing drawn, or white only) measures as nothing.
+    if (ink[0] == 0 && ink[1] == 0 && ink[2] == 0 && ink[3] == 0) {
+        if (tightSides != 0) return ::testing::AssertionFailure() << "the bbox device found no ink";
+        return ::testing::AssertionSuccess();
+    }
     ink[0] -= offsetX;
     ink[2] -= offsetX;
     ink[1] -= offsetY;
