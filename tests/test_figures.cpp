@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/Consumers.h"
+#include "support/Ghostscript.h"
 #include "support/EveryPrimitive.h"
 #include "support/Harness.h"
 
@@ -260,6 +261,35 @@ TEST(FigureConsumers, EveryPrimitiveStaysInsideTheStatedBox) {
                            name == "SetClipRect";
         EXPECT_TRUE(InkWithinBox(path.str(), loose ? 0u : static_cast<unsigned>(kAllSides)));
     }
+}
+
+// The figure's prolog and setup change nothing of what the page body draws:
+// every primitive rendered from a figure and from a page is the same, point
+// for point.
+TEST(FigureConsumers, AFigurePaintsWhatThePagePaints) {
+    REQUIRE_GHOSTSCRIPT();
+    Picture pictures[2];
+    for (int kind : {DeviceDocumentPage, DeviceDocumentFigure}) {
+        Harness h;
+        h.profile.documentKind = kind;
+        h.Open();
+        Attributes(h, ColorValue(0, 0, 200), 6, DrwLJT_Mitre);
+        h.gc.GetFillContext()->SetStyle(static_cast<DrwFST>(3));
+        h.gc.GetHatchContext()->SetStyle(static_cast<DrwHST>(5));
+        h.Apply();
+        for (const PrimitiveCall& call : EveryPrimitive()) call.draw(*h.device);
+        ASSERT_EQ(h.Close(), 1);
+        ASSERT_TRUE(RenderDocument(h.Document(), 36, &pictures[kind]));
+    }
+    int differ = 0, inked = 0;
+    for (double y = 1; y < 425; y += 2) {
+        for (double x = 1; x < 567; x += 2) {
+            if (!(pictures[0].AtPoint(x, y) == pictures[1].AtPoint(x, y))) ++differ;
+            if (!(pictures[0].AtPoint(x, y) == Rgb8{255, 255, 255})) ++inked;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 10000) << "the page is drawn on";
 }
 
 TEST(FigureConsumers, ConvertedTextReadsAsWritten) {
