@@ -9,7 +9,9 @@
 namespace devicecalls {
 namespace {
 
-const std::string kHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
+// A page's header, or a figure's.
+const std::string kPageHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
+const std::string kFigureHeader = "%!PS-Adobe-3.0 EPSF-3.0\n";
 const std::string kEnd = "%%EOF\n";
 
 // The largest real an interpreter with single-precision reals can read.
@@ -52,7 +54,9 @@ bool IsNumber(const std::string& token) {
 class Checker {
 public:
     std::string Run(const std::string& text) {
-        if (text.compare(0, kHeader.size(), kHeader) != 0) return "no header line";
+        if (text.compare(0, kPageHeader.size(), kPageHeader) != 0 &&
+            text.compare(0, kFigureHeader.size(), kFigureHeader) != 0)
+            return "no header line";
         if (text.size() < kEnd.size() || text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
             return "does not end with %%EOF";
         size_t begin = 0;

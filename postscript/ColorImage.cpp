@@ -36,6 +36,13 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
     // bytes) is read in string-sized pieces, which the image takes in turn.
     document.Format("/oneline %lld string def\n", 3 * w > kLongestString ? kLongestString : 3 * w);
     document.Format("%d %d translate\n", target.corner[0].x, target.corner[0].y);
+    if (figure) {
+        psink::Box box = psink::Box::None();
+        box.Add(target.corner[0].x, target.corner[0].y);
+        box.Add(static_cast<double>(target.corner[0].x) + width,
+                static_cast<double>(target.corner[0].y) + height);
+        ink.Add(box);
+    }
     document.Format("%f %f scale\n", static_cast<double>(width), static_cast<double>(height));
     document.Format("%d %d 8\n", static_cast<int>(w), static_cast<int>(h));
     document.Format("[%d 0 0 %d 0 0]\n", static_cast<int>(w), static_cast<int>(h));
