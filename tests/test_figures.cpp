@@ -22,6 +22,15 @@ void StartFigure(Harness& h) {
     h.Open();
 }
 
+// The closed document, copied to a file of its own for the outside tools.
+void SaveDocument(const Harness& h, const TempPath& path) {
+    const std::string d = h.Document();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(d.data(), 1, d.size(), f);
+    std::fclose(f);
+}
+
 // The line of the document that starts with prefix, without its line end;
 // empty when there is none.
 std::string LineStarting(const std::string& document, const std::string& prefix) {
@@ -217,12 +226,7 @@ TEST_P(FigureScenes, EveryConsumerTakesTheFigure) {
     scene.draw(h);
     ASSERT_EQ(h.Close(), 1);
     TempPath path;
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        const std::string d = h.Document();
-        std::fwrite(d.data(), 1, d.size(), f);
-        std::fclose(f);
-    }
+    SaveDocument(h, path);
     EXPECT_TRUE(EveryConsumerTakesIt(path.str()));
     EXPECT_TRUE(InkWithinBox(path.str(), scene.tightSides));
 }
@@ -251,12 +255,7 @@ TEST(FigureConsumers, EveryPrimitiveStaysInsideTheStatedBox) {
         call.draw(*h.device);
         ASSERT_EQ(h.Close(), 1);
         TempPath path;
-        {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            const std::string d = h.Document();
-            std::fwrite(d.data(), 1, d.size(), f);
-            std::fclose(f);
-        }
+        SaveDocument(h, path);
         const bool loose = name == "Text" || name == "DisplayImage bitmap" || name == "EraseArea" ||
                            name == "SetClipRect";
         EXPECT_TRUE(InkWithinBox(path.str(), loose ? 0u : static_cast<unsigned>(kAllSides)));
@@ -304,12 +303,7 @@ TEST(FigureConsumers, ConvertedTextReadsAsWritten) {
     ASSERT_EQ(h.Close(), 1);
     TempPath pdf(".pdf");
     TempPath path;
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        const std::string d = h.Document();
-        std::fwrite(d.data(), 1, d.size(), f);
-        std::fclose(f);
-    }
+    SaveDocument(h, path);
     ASSERT_TRUE(CroppedPdfHasBoxSize(path.str(), pdf.str()));
     EXPECT_NE(PdfText(pdf.str()).find("Z\xC3\xBCrich caf\xC3\xA9 \xC2\xBD \xC2\xB0"),
               std::string::npos)
@@ -322,12 +316,7 @@ TEST(FigureConsumers, EmptyFigureHasAOnePointBoxAtTheWindowsCorner) {
     StartFigure(h);
     ASSERT_EQ(h.Close(), 1);
     TempPath path;
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        const std::string d = h.Document();
-        std::fwrite(d.data(), 1, d.size(), f);
-        std::fclose(f);
-    }
+    SaveDocument(h, path);
     EXPECT_EQ(Trimmed(LineStarting(h.Document(), "%%BoundingBox:")), "%%BoundingBox: 0 0 1 1");
     // epstool fails every page without ink, whatever its box: not asked.
     EXPECT_TRUE(GhostscriptTakesIt(path.str()));
