@@ -7,6 +7,7 @@
 // estimated from its compressed size); times the best of three, the sink only
 // counting bytes.
 //   psdevice_encoder_compare [SCENE...]    (default: image32 photo bitmap)
+#include <unistd.h>
 #include <zlib.h>
 #ifdef PSDEVICE_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -14,10 +15,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Peer.h"
 #include "Scene.h"
 #include "postscript/FlateAscii85.h"
 
@@ -129,6 +133,42 @@ void Libdeflate(const Rows& rows, int level, bool up) {
 }
 #endif
 
+// A bitmap kept as the page document's trimmed tiles: their text (each tile
+// a "x y w h T" line and its rows in hexadecimal) compressed as one stream,
+// which the document runs as a program.
+void TileText(const bench::Scene& scene) {
+    const std::string path = "/tmp/psdevice-encoder-compare-" + std::to_string(getpid()) + ".eps";
+    if (!bench::MakeDevicePeer(scene)->Draw(path.c_str())) return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::remove(path.c_str());
+    const std::string document = all.str();
+    const size_t from = document.find("/tileSize"), to = document.find("showpage");
+    if (from == std::string::npos || to == std::string::npos) return;
+    const std::string tiles = document.substr(from, to - from);
+    std::printf("| %s | page document's tiles as hex | - | %zu | - |\n", scene.name.c_str(),
+                tiles.size());
+    for (int level : {1, 6, 9}) {
+        double best = 1e9;
+        unsigned long long bytes = 0;
+        for (int run = 0; run < 3; ++run) {
+            Counter sink;
+            FlateAscii85 encoder(sink);
+            FlateAscii85::Settings settings;
+            settings.level = level;
+            const auto start = std::chrono::steady_clock::now();
+            encoder.StartBytes(settings);
+            encoder.Write(tiles.data(), tiles.size());
+            encoder.Finish();
+            best = std::min(best, Seconds(start));
+            bytes = sink.bytes;
+        }
+        std::printf("| %s | tiles' text, zlib %d | - | %llu | %.2f |\n", scene.name.c_str(), level,
+                    bytes, best * 1000);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +185,7 @@ int main(int argc, char** argv) {
         const bench::Scene scene = bench::MakeScene(*recipe, 1.0);
         if (!scene.image && !scene.bitmap) continue;
         const Rows rows{scene};
+        if (scene.bitmap) TileText(scene);
         for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, Z_HUFFMAN_ONLY})
             for (int predictor = 0; predictor <= 5; ++predictor) Zlib(rows, 1, strategy, predictor);
         for (int level : {2, 3, 6})

@@ -56,6 +56,8 @@ public:
     unsigned char capByte1{}, capByte2{}, capByte3{};
     int resolutionDpi{}; // a host member between the flags, untouched by the device
     unsigned char capByte4{}, capByte5{};
+    // 0: a page document; 1: a figure, an EPSF-3.0 document made to be embedded.
+    int documentKind{};
 };
 
 #endif

@@ -497,9 +497,13 @@ private:
         default:
             // Any kind but 2: the decoder never starts a command.
             profile_.outputKind = PickFrom(in.U8(), {0, 1, 3, -1, INT_MIN});
+            // A page, a figure, or a kind no host should ask for.
+            profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
             break;
         }
     }
+
+    void SetDocumentKind(int kind) { profile_.documentKind = kind; }
 
     // Calls setters chosen by a mask, may scribble over the change flags and
     // counts, hands the context to the device and may clear it afterwards.
@@ -604,9 +608,11 @@ std::string Run(const uint8_t* data, size_t size, const std::string& outputStem,
                 const OnClosed& onClosed) {
     Bytes in(data, size);
     Host host(outputStem, onClosed);
-    // An even first byte starts as a host usually does: connected, windowed
-    // and on the page.
-    if (in.U8() % 2 == 0) host.Open();
+    // The first byte: when even, the run starts as a host usually does,
+    // connected, windowed and on the page; its second bit asks for figures.
+    const uint8_t first = in.U8();
+    if (first & 2) host.SetDocumentKind(1);
+    if (first % 2 == 0) host.Open();
     for (int calls = 0; calls < kMaxCalls && !in.Done(); ++calls) host.Call(in);
     return host.Finish();
 }

@@ -1,6 +1,7 @@
 // Decodes bytes into a sequence of host calls on one device: every primitive,
 // drawing contexts with any flags and values, images of every depth, clips,
-// levels, profile changes and the calls of the device's life in any order.
+// levels, profile changes (page and figure documents among them) and the
+// calls of the device's life in any order.
 // The fuzz target and the corpus replay test share it, so a committed input
 // replays exactly as the fuzzer ran it.
 #ifndef PSDEVICE_FUZZ_DEVICECALLS_H
