@@ -14,8 +14,8 @@ ColorValue ColourOf(const Rgb& c) { return ColorValue(c.r, c.g, c.b); }
 
 class DevicePeer : public Peer {
 public:
-    explicit DevicePeer(const Scene& scene)
-        : scene_(scene), edge_(ColourOf(scene.edge)), line_(ColourOf(scene.line)),
+    DevicePeer(const Scene& scene, int documentKind)
+        : scene_(scene), documentKind_(documentKind), edge_(ColourOf(scene.edge)), line_(ColourOf(scene.line)),
           text_(ColourOf(scene.text)) {
         for (const Rgb& c : scene.palette) palette_.push_back(ColourOf(c));
     }
@@ -34,6 +34,7 @@ public:
         profile.widthPixels = scene_.width;
         profile.heightPixels = scene_.height;
         profile.mmPerPixel = scene_.mmPerPixel;
+        profile.documentKind = documentKind_;
         DeviceContext gc;
 
         IDevice* dev = PostscriptDeviceFactory::create();
@@ -98,6 +99,7 @@ private:
             break;
         case SceneKind::Image32: dev->DisplayImage(scene_.image.get(), scene_.ImageTarget()); break;
         case SceneKind::Bitmap: dev->DisplayImage(scene_.bitmap.get(), scene_.ImageTarget()); break;
+        case SceneKind::Empty: break;
         }
     }
 
@@ -128,6 +130,7 @@ private:
     }
 
     const Scene& scene_;
+    const int documentKind_;
     ColorValue edge_, line_, text_;
     std::vector<ColorValue> palette_;
 };
@@ -135,7 +138,11 @@ private:
 } // namespace
 
 std::unique_ptr<Peer> MakeDevicePeer(const Scene& scene) {
-    return std::unique_ptr<Peer>(new DevicePeer(scene));
+    return std::unique_ptr<Peer>(new DevicePeer(scene, 0));
+}
+
+std::unique_ptr<Peer> MakeFigurePeer(const Scene& scene) {
+    return std::unique_ptr<Peer>(new DevicePeer(scene, 1));
 }
 
 } // namespace bench

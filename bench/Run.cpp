@@ -24,6 +24,7 @@ int RepetitionsFromEnvironment() {
 std::unique_ptr<Peer> MakePeer(const std::string& peer, const Scene& scene,
                                long long deviceBytes) {
     if (peer == "device") return MakeDevicePeer(scene);
+    if (peer == "figure") return MakeFigurePeer(scene);
     if (peer == "cairo") return MakeCairoPeer(scene);
     if (peer == "fwrite") return MakeFwriteFloor(deviceBytes);
     if (peer == "to_chars" && scene.kind == SceneKind::Lines) return MakeToCharsFloor(scene);

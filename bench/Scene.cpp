@@ -253,6 +253,7 @@ long Scene::Calls() const {
     case SceneKind::Polygons: return static_cast<long>(paths.sizes.size());
     case SceneKind::Circles: return static_cast<long>(circles.size() + arcs.size());
     case SceneKind::Text: return static_cast<long>(texts.size());
+    case SceneKind::Empty: return 0;
     default: return 1;
     }
 }
@@ -270,7 +271,7 @@ const std::vector<SceneRecipe>& SceneRecipes() {
         {"lines", SceneKind::Lines, 0},           {"polygons", SceneKind::Polygons, 0},
         {"circles", SceneKind::Circles, 0},       {"text", SceneKind::Text, 0},
         {"image32", SceneKind::Image32, 0},       {"photo", SceneKind::Image32, 0},
-        {"bitmap", SceneKind::Bitmap, 0},
+        {"bitmap", SceneKind::Bitmap, 0},         {"empty", SceneKind::Empty, 0},
         {"lines-50k", SceneKind::Lines, 50000}, {"lines-400k", SceneKind::Lines, 400000}};
     return recipes;
 }
@@ -300,6 +301,7 @@ Scene MakeScene(const SceneRecipe& recipe, double scale) {
             MakeImage32(s, rnd, scale);
         break;
     case SceneKind::Bitmap: MakeBitmap(s, rnd, scale); break;
+    case SceneKind::Empty: break;
     }
     return s;
 }
