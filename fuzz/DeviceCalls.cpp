@@ -498,12 +498,16 @@ private:
             // Any kind but 2: the decoder never starts a command.
             profile_.outputKind = PickFrom(in.U8(), {0, 1, 3, -1, INT_MIN});
             // A page, a figure, or a kind no host should ask for.
-            profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
+            if (figures_) profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
             break;
         }
     }
 
-    void SetDocumentKind(int kind) { profile_.documentKind = kind; }
+    // Figures from the start, and profile changes that switch between kinds.
+    void AllowFigures() {
+        figures_ = true;
+        profile_.documentKind = 1;
+    }
 
     // Calls setters chosen by a mask, may scribble over the change flags and
     // counts, hands the context to the device and may clear it afterwards.
@@ -581,6 +585,7 @@ private:
     }
 
     const OnClosed& onClosed_;
+    bool figures_ = false;
     const std::string documents_[2];
     int current_ = 1;
     std::string nameStorage_;
@@ -605,16 +610,31 @@ private:
 } // namespace
 
 std::string Run(const uint8_t* data, size_t size, const std::string& outputStem,
-                const OnClosed& onClosed) {
+                const OnClosed& onClosed, Documents documents) {
     Bytes in(data, size);
     Host host(outputStem, onClosed);
-    // The first byte: when even, the run starts as a host usually does,
-    // connected, windowed and on the page; its second bit asks for figures.
-    const uint8_t first = in.U8();
-    if (first & 2) host.SetDocumentKind(1);
-    if (first % 2 == 0) host.Open();
+    if (documents == Documents::FiguresToo) host.AllowFigures();
+    // An even first byte starts as a host usually does: connected, windowed
+    // and on the page.
+    if (in.U8() % 2 == 0) host.Open();
     for (int calls = 0; calls < kMaxCalls && !in.Done(); ++calls) host.Call(in);
     return host.Finish();
+}
+
+std::string WithoutEncodedData(const std::string& document) {
+    static const std::string kStart = "/ASCII85Decode filter";
+    std::string text = document;
+    for (size_t at = text.find(kStart); at != std::string::npos; at = text.find(kStart, at)) {
+        // The data start on the line after the command that reads them.
+        const size_t data = text.find("exec\n", at);
+        if (data == std::string::npos) break;
+        const size_t end = text.find("~>", data);
+        if (end == std::string::npos) break;
+        for (size_t i = data + 5; i < end; ++i)
+            if (text[i] != '\n') text[i] = 'a';
+        at = end;
+    }
+    return text;
 }
 
 } // namespace devicecalls

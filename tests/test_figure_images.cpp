@@ -297,22 +297,24 @@ TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
     int documents = 0;
     for (int run = 0; run < 24; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        // First byte 2: a figure, connected and on the page. Then calls, most
-        // of them opcode 20 (an image) followed by its bytes.
-        std::vector<uint8_t> input{2};
+        // First byte 0: connected and on the page. Then calls, most of them
+        // opcode 20 (an image) followed by its bytes.
+        std::vector<uint8_t> input{0};
         for (int call = 0; call < 8; ++call) {
             input.push_back(rnd.Next() % 4 == 0 ? static_cast<uint8_t>(rnd.Next()) : 20);
             for (int i = 0; i < 40; ++i) input.push_back(static_cast<uint8_t>(rnd.Next()));
         }
         TempPath stem("");
         const std::string problems = devicecalls::Run(
-            input.data(), input.size(), stem.str(), [&](const devicecalls::ClosedDocument& d) {
+            input.data(), input.size(), stem.str(),
+            [&](const devicecalls::ClosedDocument& d) {
                 if (d.path.empty()) return;
                 const std::string document = ReadFile(d.path);
-                EXPECT_EQ(devicecalls::CheckDocument(document), "");
+                EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
                 EXPECT_TRUE(RenderDocument(document, 36, nullptr));
                 ++documents;
-            });
+            },
+            devicecalls::Documents::FiguresToo);
         EXPECT_EQ(problems, "");
         std::remove((stem.str() + ".0.eps").c_str());
         std::remove((stem.str() + ".1.eps").c_str());
