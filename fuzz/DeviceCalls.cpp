@@ -265,6 +265,12 @@ public:
         delete window_;
     }
 
+    // Figures from the start, and profile changes that switch between kinds.
+    void AllowFigures() {
+        figures_ = true;
+        profile_.documentKind = 1;
+    }
+
     void Open() {
         Connect(0);
         CreateWindow();
@@ -503,11 +509,6 @@ private:
         }
     }
 
-    // Figures from the start, and profile changes that switch between kinds.
-    void AllowFigures() {
-        figures_ = true;
-        profile_.documentKind = 1;
-    }
 
     // Calls setters chosen by a mask, may scribble over the change flags and
     // counts, hands the context to the device and may clear it afterwards.
