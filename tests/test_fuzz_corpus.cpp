@@ -1,5 +1,6 @@
 // The fuzz corpora replayed. Each committed device input drives a device
-// through the fuzz target's own decoder: every document it closes passes the
+// through the fuzz target's own decoder, once making pages and once figures
+// (and pages, where the input switches): every document it closes passes the
 // document check and renders in Ghostscript without an error, and every
 // Connect and CloseDevice reports its output truthfully. Each committed scene
 // is taken or refused with a message naming it, and a scene taken is drawn
@@ -46,16 +47,17 @@ std::vector<std::string> Inputs(const std::string& folder) {
     return names;
 }
 
-// The document passes the check and renders.
+// The document passes the check (which reads PostScript, not the encoded
+// data of a figure's images) and renders.
 void ExpectValid(const std::string& document) {
-    EXPECT_EQ(devicecalls::CheckDocument(document), "");
+    EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
     EXPECT_TRUE(RenderDocument(document, 72, nullptr));
 }
 
 } // namespace
 
-TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
-    REQUIRE_GHOSTSCRIPT();
+// Every committed device input, as pages and again as figures.
+void ReplayDeviceCorpus(devicecalls::Documents kinds) {
     const std::string folder = CorpusFolder("PSDEVICE_FUZZ_CORPUS", "device");
     const std::vector<std::string> inputs = Inputs(folder);
     ASSERT_GE(inputs.size(), 10u) << "no corpus in " << folder;
@@ -71,12 +73,23 @@ TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
                 if (document.path.empty()) return;
                 ExpectValid(ReadFile(document.path));
                 ++documents;
-            });
+            },
+            kinds);
         EXPECT_EQ(problems, "");
         std::remove((stem.str() + ".0.eps").c_str());
         std::remove((stem.str() + ".1.eps").c_str());
     }
     EXPECT_GE(documents, static_cast<int>(inputs.size()) / 2);
+}
+
+TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
+    REQUIRE_GHOSTSCRIPT();
+    ReplayDeviceCorpus(devicecalls::Documents::Pages);
+}
+
+TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScriptAsAFigureToo) {
+    REQUIRE_GHOSTSCRIPT();
+    ReplayDeviceCorpus(devicecalls::Documents::FiguresToo);
 }
 
 #ifdef PSDEVICE_FUZZ_SCENES
