@@ -6,9 +6,10 @@
 
 #include "host/NumericLocale.h"
 #include "image/Img.h"
-#include "postscript/BlockWriter.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/RasterCommon.h"
+#include "postscript/SampleEncoder.h"
+#include "postscript/Saturate.h"
 
 namespace {
 // Device units that 64 bitmap pixels cover (the document's tileSize): one
@@ -19,7 +20,7 @@ constexpr int kTileBytes = 8;
 } // namespace
 
 unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) {
-    if (!outFile || !image || !image->peekData() || !IsDrawableTarget(target)) return 0;
+    if (!document.PageOpen() || !image || !image->peekData() || !IsDrawableTarget(target)) return 0;
     // Set bits are painted in the line colour.
     UpdateColor(lineColor);
     IntRectT source;
@@ -30,8 +31,8 @@ unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) 
     CImg1* bitmap = image->AsBitmap(image->Resample(width, height, &bits));
     if (!bitmap || !bitmap->peekData()) return 0;
 
-    NumericLocale guard(nullptr);
-    PutFormat("/tileSize %f store\n", kTileSize);
+    NumericLocale guard(nullptr); // one locale switch for all the image's lines
+    document.Format("/tileSize %f store\n", kTileSize);
     pspx_output_ras(target.corner[0].x, target.corner[0].y, bitmap->GetBytesPerRow(),
                     bitmap->GetHeight(), bitmap->peekData());
     return 1;
@@ -39,7 +40,8 @@ unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) 
 
 void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
                                        const unsigned char* bytes) {
-    if (!outFile || !bytes || height < 1 || rowBytes < 1) return;
+    if (!document.PageOpen() || !bytes || height < 1 || rowBytes < 1) return;
+    HexSampleEncoder hex(document, 0);
     const long long step = static_cast<long long>(kTileSize);
     // The lower edge of the first row, which is the top of the picture.
     const long long top = y + static_cast<long long>((height - 1) * kTileSize * 0.015625);
@@ -48,10 +50,10 @@ void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
         const int rows = static_cast<int>(std::min<long long>(kBandRows, height - band * kBandRows));
         const unsigned char* first =
             bytes + static_cast<std::size_t>(band * kBandRows) * static_cast<std::size_t>(rowBytes);
-        const int bandY = ClampToInt(top - band * step);
+        const int bandY = saturate::ToInt(top - band * step);
         for (int t = 0; t < tiles; ++t) {
-            pspx_output_tile(first + static_cast<std::size_t>(t) * kTileBytes,
-                             ClampToInt(x + t * step), bandY,
+            pspx_output_tile(hex, first + static_cast<std::size_t>(t) * kTileBytes,
+                             saturate::ToInt(x + t * step), bandY,
                              std::min(kTileBytes, rowBytes - t * kTileBytes), rows, rowBytes);
         }
     }
@@ -59,7 +61,13 @@ void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
 
 void PostscriptDevice::pspx_output_tile(const unsigned char* bytes, int x, int y, int widthBytes,
                                         int rows, int rowBytes) {
-    if (!outFile || !bytes || widthBytes < 1 || rows < 1 || rowBytes < widthBytes) return;
+    HexSampleEncoder hex(document, 0);
+    pspx_output_tile(hex, bytes, x, y, widthBytes, rows, rowBytes);
+}
+
+void PostscriptDevice::pspx_output_tile(SampleEncoder& encoder, const unsigned char* bytes, int x,
+                                        int y, int widthBytes, int rows, int rowBytes) {
+    if (!document.PageOpen() || !bytes || widthBytes < 1 || rows < 1 || rowBytes < widthBytes) return;
     auto row = [&](int r) { return bytes + static_cast<std::size_t>(r) * rowBytes; };
     auto rowInked = [&](int r) {
         const unsigned char* p = row(r);
@@ -82,13 +90,11 @@ void PostscriptDevice::pspx_output_tile(const unsigned char* bytes, int x, int y
     while (right > left && !columnInked(right)) --right;
 
     // y is the lower edge of the tile's first row; the box starts at its last inked row.
-    PutFormat("%d %d %d %d T\n", ClampToInt(x + static_cast<long long>(left * kTileSize * 0.125)),
-              ClampToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625)),
-              ClampToInt((static_cast<long long>(right) - left + 1) * 8), bottom - top + 1);
-    BlockWriter writer(outFile);
+    document.Format("%d %d %d %d T\n", saturate::ToInt(x + static_cast<long long>(left * kTileSize * 0.125)),
+              saturate::ToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625)),
+              saturate::ToInt((static_cast<long long>(right) - left + 1) * 8), bottom - top + 1);
     for (int r = top; r <= bottom; ++r) {
-        const unsigned char* p = row(r);
-        for (int c = left; c <= right; ++c) writer.Text(kHexPairs.pair[p[c]], 2);
-        writer.Text("\n", 1);
+        encoder.Bytes(row(r) + left, static_cast<std::size_t>(right - left + 1));
+        encoder.EndRow();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "host/NumericLocale.h"
 #include "postscript/Angles.h"
+#include "postscript/ClosedArc.h"
 #include "postscript/CurveReach.h"
 #include "postscript/PostscriptDevice.h"
 
@@ -16,8 +17,6 @@ using psangles::kRadiansPerDegree;
 const char* const kFullCircle = "%d %d %d 0 .001 arcn\n";
 // Centre, radius, start and end angle in degrees.
 const char* const kArcLine = "%d %d %d %f %f arc\n";
-
-const int kInvisibleEdge = 99;
 
 // The direction from the centre to a point, in degrees within (-180, 180].
 // The differences are formed in double, where they are exact and cannot
@@ -55,102 +54,101 @@ RealPtT OnCircle(const IntPtT& center, int radius, double angle) {
     const double radians = angle * kRadiansPerDegree;
     return RealPtT{center.x + r * std::cos(radians), center.y + r * std::sin(radians)};
 }
+
+// A whole circle: arcn leaves a gap that closepath closes for the outline.
+class WholeCircle final : public FilledShape {
+public:
+    WholeCircle(const IntPtT& center, int radius) : center_(center), radius_(radius) {}
+    void TraceInterior(DocumentWriter& out) const override {
+        out.Format(kFullCircle, center_.x, center_.y, radius_);
+    }
+    void TraceOutline(DocumentWriter& out) const override {
+        out.Format(kFullCircle, center_.x, center_.y, radius_);
+        out.Text("closepath\nS\n");
+    }
+
+private:
+    IntPtT center_;
+    int radius_;
+};
+
+// A chord, pie or open arc of a circle. The arc's ends are taken from the
+// angles, so they lie exactly on the circle.
+class CircularClosedArc final : public ClosedArc {
+public:
+    CircularClosedArc(DrwArcCT type, const IntPtT& center, int radius, double startAngle,
+                      double endAngle)
+        : ClosedArc(type, center, OnCircle(center, radius, startAngle),
+                    OnCircle(center, radius, endAngle), false, false),
+          center_(center), radius_(radius), startAngle_(startAngle), endAngle_(endAngle) {}
+
+private:
+    void TraceArc(DocumentWriter& out) const override {
+        out.Format(kArcLine, center_.x, center_.y, radius_, startAngle_, endAngle_);
+    }
+
+    IntPtT center_;
+    int radius_;
+    double startAngle_;
+    double endAngle_;
+};
 } // namespace
 
 void PostscriptDevice::Circle(IntPtT* center, int radius) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (!center || !pscurve::WithinReach(center->x, center->y, radius, pointsPerPixel)) return;
     SelectEdge(false);
-    Put("\n% Circle start:\n");
-    PutFormat(kFullCircle, center->x, center->y, radius);
-    Put("closepath\nS\n");
-    Put("\n% Circle end\n");
+    document.Text("\n% Circle start:\n");
+    document.Format(kFullCircle, center->x, center->y, radius);
+    document.Text("closepath\nS\n");
+    document.Text("\n% Circle end\n");
 }
 
 void PostscriptDevice::FilledCircle(const IntPtT& center, int radius) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
-    NumericLocale guard(nullptr);
-    if (PaintsInterior()) {
-        SelectInterior();
-        PutFormat(kFullCircle, center.x, center.y, radius);
-        Put("eofill\nnewpath\n");
-    }
-    // The outline is stroked whatever the edge type.
-    SelectEdge(false);
-    PutFormat(kFullCircle, center.x, center.y, radius);
-    Put("closepath\nS\n");
+    PaintFilled(kWholeCurveStyle, WholeCircle(center, radius));
 }
 
 void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double endAngle) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     // A nan or inf would reach the page as an undefined name.
     if (!center || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
     if (!pscurve::WithinReach(center->x, center->y, radius, pointsPerPixel)) return;
     BoundArcAngles(startAngle, endAngle);
     NumericLocale guard(nullptr);
     SelectLine(false);
-    PutFormat(kArcLine, center->x, center->y, radius, startAngle, endAngle);
-    Put("S\n");
+    document.Format(kArcLine, center->x, center->y, radius, startAngle, endAngle);
+    document.Text("S\n");
 }
 
 void PostscriptDevice::CircularArc(const IntPtT& center, int radius, const IntPtT& start,
                                    const IntPtT& end) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
     NumericLocale guard(nullptr);
     SelectLine(false);
     // Only the directions of the two points matter; arc itself sweeps
     // counterclockwise from the first angle to the second.
-    PutFormat(kArcLine, center.x, center.y, radius, Direction(center, start),
-              Direction(center, end));
-    Put("S\n");
+    document.Format(kArcLine, center.x, center.y, radius, Direction(center, start),
+                    Direction(center, end));
+    document.Text("S\n");
 }
 
 void PostscriptDevice::ArcClose(const IntPtT& center, int radius, const IntPtT& start,
                                 const IntPtT& end, DrwArcCT closeType) {
-    if (!outFile) return;
-    const int type = static_cast<int>(closeType);
-    if (type == 3) {
+    if (!document.PageOpen()) return;
+    if (closeType == DrwArcCT_Full) {
         // Through the virtual interface, so a derived device's circle is used.
         FilledCircle(center, radius);
         return;
     }
     // An unknown close type has no path to finish; drawing half of one would
     // leave it for the next stroke to pick up.
-    if (type < 0 || type > 2) return;
+    if (closeType != DrwArcCT_Open && closeType != DrwArcCT_Chord && closeType != DrwArcCT_Pie)
+        return;
     if (!pscurve::WithinReach(center.x, center.y, radius, pointsPerPixel)) return;
-    const bool pie = type == 2;
-
-    const double a1 = Direction(center, start);
-    const double a2 = Direction(center, end);
-    NumericLocale guard(nullptr);
-
-    if (PaintsInterior()) {
-        SelectInterior();
-        PutFormat(kArcLine, center.x, center.y, radius, a1, a2);
-        if (pie) PutFormat("%d %d L\n", center.x, center.y);
-        Put("closepath\n");
-        Put("eofill\n");
-        Put("newpath\n");
-    }
-
-    SelectEdge(true);
-    if (static_cast<int>(edgeType) == kInvisibleEdge) return;
-
-    // The arc's ends from the angles, so they lie exactly on the circle.
-    const RealPtT e = OnCircle(center, radius, a2);
-    const RealPtT p = OnCircle(center, radius, a1);
-    if (type != 0) {
-        PutFormat("%f %f M\n", e.x, e.y);
-        if (pie) PutFormat("%d %d L\n", center.x, center.y);
-        PutFormat("%f %f L\n", p.x, p.y);
-    }
-    PutFormat(kArcLine, center.x, center.y, radius, a1, a2);
-    if (pie)
-        PutFormat("%d %d L\nS\nnewpath\n", center.x, center.y);
-    else if (type == 1)
-        PutFormat("%f %f L\nS\nnewpath\n", p.x, p.y);
-    else
-        Put("S\n");
+    PaintFilled(kClosedArcStyle, CircularClosedArc(closeType, center, radius,
+                                                   Direction(center, start),
+                                                   Direction(center, end)));
 }

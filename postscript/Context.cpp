@@ -2,6 +2,30 @@
 // requested attributes, and writes the last colour it copied.
 #include "postscript/PostscriptDevice.h"
 
+namespace {
+// The requested attributes of lines or of edges: both sub-contexts carry a
+// colour, width, type and join.
+struct StrokeRequest {
+    ColorValue& color;
+    float& width;
+    DrwLST& type;
+    DrwLJT& join;
+};
+
+// Copies what changed in a line or edge sub-context; `last` points at the
+// colour when it changed.
+template <class Stroke>
+void CopyStroke(Stroke& from, const StrokeRequest& to, const ColorValue*& last) {
+    if (from.ColorChanged()) {
+        to.color = from.GetColor();
+        last = &to.color;
+    }
+    if (from.WidthChanged()) to.width = static_cast<float>(from.GetWidth());
+    if (from.TypeChanged()) to.type = from.GetType();
+    if (from.JoinChanged()) to.join = from.GetJoin();
+}
+} // namespace
+
 void PostscriptDevice::SetDeviceContext(DeviceContext* context) {
     if (!context) return;
     DeviceLineContext* line = context->GetLineContext();
@@ -12,24 +36,10 @@ void PostscriptDevice::SetDeviceContext(DeviceContext* context) {
     DeviceMarkerContext* marker = context->GetMarkerContext();
 
     const ColorValue* last = nullptr;
-    if (line) {
-        if (line->ColorChanged()) {
-            lineColor = line->GetColor();
-            last = &lineColor;
-        }
-        if (line->WidthChanged()) lineWidth = static_cast<float>(line->GetWidth());
-        if (line->TypeChanged()) lineType = line->GetType();
-        if (line->JoinChanged()) lineJoin = line->GetJoin();
-    }
+    if (line) CopyStroke(*line, StrokeRequest{lineColor, lineWidth, lineType, lineJoin}, last);
     if (edge) {
-        if (edge->ColorChanged()) {
-            edgeColor = edge->GetColor();
-            last = &edgeColor;
-        }
+        CopyStroke(*edge, StrokeRequest{edgeColor, edgeWidth, edgeType, edgeJoin}, last);
         if (edge->VisibilityChanged()) edgeVisible = edge->GetVisibility();
-        if (edge->WidthChanged()) edgeWidth = static_cast<float>(edge->GetWidth());
-        if (edge->TypeChanged()) edgeType = edge->GetType();
-        if (edge->JoinChanged()) edgeJoin = edge->GetJoin();
     }
     if (fill) {
         if (fill->ColorChanged()) {
@@ -47,5 +57,5 @@ void PostscriptDevice::SetDeviceContext(DeviceContext* context) {
         markerColor = marker->GetColor();
         last = &markerColor;
     }
-    if (last && outFile) UpdateColor(*last);
+    if (last && document.PageOpen()) UpdateColor(*last);
 }

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "host/NumericLocale.h"
+#include "postscript/ClosedArc.h"
 #include "postscript/CurveReach.h"
 #include "postscript/PostscriptDevice.h"
 
-namespace {
 // The geometry's outputs start as "not computed": a degenerate ellipse leaves
 // them so, an invalid one leaves a radius that is zero or not a number, and
 // the arc's angles are written only for a valid ellipse. A shape or arc that
@@ -34,12 +34,60 @@ struct EllipseValues {
     }
 };
 
+namespace {
 const char* const kWholeEllipseLine = "%f %d %d %f %f 0 360 ellipse\n";
 const char* const kArcLine = "%f %d %d %f %f %f %f ellipse\n";
+
+// A whole ellipse through the prolog's ellipse procedure.
+class WholeEllipse final : public FilledShape {
+public:
+    WholeEllipse(const IntPtT& center, const EllipseValues& e) : center_(center), e_(e) {}
+    void TraceInterior(DocumentWriter& out) const override { TraceEllipse(out); }
+    void TraceOutline(DocumentWriter& out) const override {
+        TraceEllipse(out);
+        out.Text("closepath\nS\n");
+    }
+
+private:
+    void TraceEllipse(DocumentWriter& out) const {
+        out.Format(kWholeEllipseLine, e_.rotation, center_.x, center_.y, e_.xRadius, e_.yRadius);
+    }
+
+    IntPtT center_;
+    EllipseValues e_;
+};
+
+// A chord, pie or open arc of an ellipse; its ends are where the rays through
+// the requested points meet the ellipse.
+class EllipticalClosedArc final : public ClosedArc {
+public:
+    EllipticalClosedArc(DrwArcCT type, const IntPtT& center, const EllipseValues& e,
+                        const IntPtT& start, const IntPtT& end)
+        : ClosedArc(type, center, RealPtT{double(start.x), double(start.y)},
+                    RealPtT{double(end.x), double(end.y)}, true, true),
+          center_(center), e_(e) {}
+
+private:
+    void TraceArc(DocumentWriter& out) const override {
+        out.Format(kArcLine, e_.rotation, center_.x, center_.y, e_.xRadius, e_.yRadius,
+                   e_.startAngle, e_.endAngle);
+    }
+
+    IntPtT center_;
+    EllipseValues e_;
+};
 } // namespace
 
+bool PostscriptDevice::ComputeEllipticalArc(const IntPtT& center, const IntPtT& conjugate1,
+                                            const IntPtT& conjugate2, IntPtT& start, IntPtT& end,
+                                            EllipseValues& e) {
+    ConjugateEllipse(&center, &conjugate1, &conjugate2, &e.yRadius, &e.xRadius, &e.rotation,
+                     &start, &end, &e.startAngle, &e.endAngle);
+    return e.ArcUsable() && e.WithinReach(center, pointsPerPixel);
+}
+
 void PostscriptDevice::Ellipse(IntPtT* center, IntPtT* conjugate1, IntPtT* conjugate2) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (!center || !conjugate1 || !conjugate2) return;
     NumericLocale guard(nullptr);
 
@@ -47,98 +95,41 @@ void PostscriptDevice::Ellipse(IntPtT* center, IntPtT* conjugate1, IntPtT* conju
     ConjugateEllipse(center, conjugate1, conjugate2, &e.yRadius, &e.xRadius, &e.rotation,
                      nullptr, nullptr, nullptr, nullptr);
     if (!e.ShapeUsable() || !e.WithinReach(*center, pointsPerPixel)) return;
-
-    // Formatted again for each use: the attribute writers reuse lineBuffer.
-    auto wholeEllipse = [&] {
-        PutFormat(kWholeEllipseLine, e.rotation, center->x, center->y, e.xRadius, e.yRadius);
-    };
-
-    if (PaintsInterior()) {
-        SelectInterior();
-        wholeEllipse();
-        Put("eofill\n");
-        Put("newpath\n");
-    }
-    // The outline is drawn whatever the edge visibility says.
-    SelectEdge(false);
-    wholeEllipse();
-    Put("closepath\nS\n");
+    PaintFilled(kWholeCurveStyle, WholeEllipse(*center, e));
 }
 
 void PostscriptDevice::EllipticalArc(const IntPtT& center, const IntPtT& conjugate1,
                                      const IntPtT& conjugate2, const IntPtT& start,
                                      const IntPtT& end) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     NumericLocale guard(nullptr);
-
     // Only the angles are used; the moved points are not.
     IntPtT s = start;
     IntPtT t = end;
     EllipseValues e;
-    ConjugateEllipse(&center, &conjugate1, &conjugate2, &e.yRadius, &e.xRadius, &e.rotation, &s,
-                     &t, &e.startAngle, &e.endAngle);
-    if (!e.ArcUsable() || !e.WithinReach(center, pointsPerPixel)) return;
+    if (!ComputeEllipticalArc(center, conjugate1, conjugate2, s, t, e)) return;
 
     SelectEdge(true);
-    PutFormat(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius, e.startAngle,
-              e.endAngle);
-    Put("S\n");
+    document.Format(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius,
+                    e.startAngle, e.endAngle);
+    document.Text("S\n");
 }
 
 void PostscriptDevice::EllipticalArcClose(const IntPtT& center, const IntPtT& conjugate1,
                                           const IntPtT& conjugate2, const IntPtT& start,
                                           const IntPtT& end, DrwArcCT closeType) {
-    if (!outFile) return;
-    NumericLocale guard(nullptr);
-    const int type = static_cast<int>(closeType);
-
-    if (type == 3) {
+    if (!document.PageOpen()) return;
+    if (closeType == DrwArcCT_Full) {
         IntPtT c = center;
         IntPtT c1 = conjugate1;
         IntPtT c2 = conjugate2;
         Ellipse(&c, &c1, &c2); // virtual: a derived device draws its own ellipse
         return;
     }
-
-    // S and E become the points where the rays through start and end meet
-    // the ellipse; the chord and pie lines run to them.
-    IntPtT S = start;
-    IntPtT E = end;
+    NumericLocale guard(nullptr);
+    IntPtT s = start;
+    IntPtT t = end;
     EllipseValues e;
-    ConjugateEllipse(&center, &conjugate1, &conjugate2, &e.yRadius, &e.xRadius, &e.rotation, &S,
-                     &E, &e.startAngle, &e.endAngle);
-    if (!e.ArcUsable() || !e.WithinReach(center, pointsPerPixel)) return;
-
-    auto arc = [&] {
-        PutFormat(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius, e.startAngle,
-                  e.endAngle);
-    };
-
-    if (PaintsInterior()) {
-        SelectInterior();
-        PutFormat("%d %d M\n", S.x, S.y);
-        arc();
-        if (type == 2) PutFormat("%d %d L\n", center.x, center.y);
-        Put("closepath\n");
-        Put("eofill\n");
-        Put("newpath\n");
-    }
-
-    SelectEdge(true);
-    if (static_cast<int>(edgeType) == 99) return; // no outline
-
-    // Never closed with closepath: the chord (or the line to the centre) is
-    // traced twice instead.
-    if (type != 0) {
-        PutFormat("%d %d M\n", E.x, E.y);
-        if (type == 2) PutFormat("%d %d L\n", center.x, center.y);
-        PutFormat("%d %d L\n", S.x, S.y);
-    }
-    arc();
-    if (type == 2)
-        PutFormat("%d %d L\nS\nnewpath\n", center.x, center.y);
-    else if (type == 1)
-        PutFormat("%d %d L\nS\nnewpath\n", S.x, S.y);
-    else
-        Put("S\n");
+    if (!ComputeEllipticalArc(center, conjugate1, conjugate2, s, t, e)) return;
+    PaintFilled(kClosedArcStyle, EllipticalClosedArc(closeType, center, e, s, t));
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/NumericLocale.h"
+#include "postscript/HatchPatterns.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
@@ -51,44 +52,41 @@ Rgb RgbOf(const ColorValue& color) {
     return rgb;
 }
 
-const char* HatchPatternName(int style) {
-    switch (style) {
-    case 1: return "HatchPtrnHL";
-    case 2: return "HatchPtrnVL";
-    case 3: return "HatchPtrnSPL";
-    case 4: return "HatchPtrnSNL";
-    case 5: return "HatchPtrnCVL";
-    case 6: return "HatchPtrnCSL";
-    default: return nullptr;
-    }
+// The lines that select a hatch pattern in a colour.
+void WriteHatchSelection(DocumentWriter& out, const HatchPattern& pattern, const Rgb& rgb) {
+    out.Text("[/Pattern /DeviceRGB] setcolorspace\n");
+    out.Format("%f %f %f HatchPtrn%s setcolor\n", Component(rgb.r), Component(rgb.g),
+               Component(rgb.b), pattern.suffix);
 }
 } // namespace
 
 void PostscriptDevice::SetColor(unsigned char r, unsigned char g, unsigned char b) {
     static const ComponentTexts texts;
-    char* p = lineBuffer;
+    const std::size_t kSetRgb = sizeof " setrgbcolor\n" - 1;
+    char* p = document.Room(3 * 16 + 2 + kSetRgb);
+    if (!p) return;
     p = texts.Append(p, r);
     *p++ = ' ';
     p = texts.Append(p, g);
     *p++ = ' ';
     p = texts.Append(p, b);
-    std::memcpy(p, " setrgbcolor\n", sizeof " setrgbcolor\n");
-    Put(lineBuffer);
+    std::memcpy(p, " setrgbcolor\n", kSetRgb);
+    document.Commit(p + kSetRgb);
 }
 
 void PostscriptDevice::SetColor(ColorValue color) {
     const Rgb rgb = RgbOf(color);
     SetColor(rgb.r, rgb.g, rgb.b);
-    currentColor = color;
-    currentHatch = static_cast<DrwHST>(0);
-    colorStale = false;
+    written.currentColor = color;
+    written.currentHatch = DrwHST_None;
+    written.colorKnown = true;
 }
 
 void PostscriptDevice::UpdateColor(ColorValue color) {
     const Rgb want = RgbOf(color);
-    const Rgb have = RgbOf(currentColor);
-    if (currentHatch != 0 || colorStale || want.r != have.r || want.g != have.g ||
-        want.b != have.b) {
+    const Rgb have = RgbOf(written.currentColor);
+    if (written.currentHatch != DrwHST_None || !written.colorKnown || want.r != have.r ||
+        want.g != have.g || want.b != have.b) {
         SetColor(color);
     }
 }
@@ -97,42 +95,42 @@ void PostscriptDevice::SetLWidth(float width) {
     // "nan" or "inf" in the page would be a PostScript error: such a width
     // is not written and the width in force stays.
     if (!std::isfinite(width)) return;
-    NumericLocale guard(nullptr);
-    PutFormat("%.3f setlinewidth\n", static_cast<double>(width));
-    currentLineWidth = width;
+    document.Format("%.3f setlinewidth\n", static_cast<double>(width));
+    written.currentLineWidth = width;
 }
 
 void PostscriptDevice::SetLType(DrwLST type) {
     const char* line;
+    // The named types and the unnamed ones that share their dash.
     switch (static_cast<int>(type)) {
-    case 1: case 5: case 15: line = "[110 50] 0 setdash\n"; break;
-    case 2: case 6: case 11: line = "[120 50 20 50 20 50] 0 setdash\n"; break;
-    case 3: case 7: case 10: case 17: line = "[120 50 20 50] 0 setdash\n"; break;
-    case 9: case 13: line = "[20 60] 0 setdash\n"; break;
-    case 8: case 99: line = nullptr; break; // the dash in force stays
+    case DrwLST_Dashed: case 5: case 15: line = "[110 50] 0 setdash\n"; break;
+    case DrwLST_Phantom: case 6: case 11: line = "[120 50 20 50 20 50] 0 setdash\n"; break;
+    case DrwLST_Centerline: case 7: case 10: case 17: line = "[120 50 20 50] 0 setdash\n"; break;
+    case DrwLST_Dotted: case 13: line = "[20 60] 0 setdash\n"; break;
+    case DrwLST_NoDash: case DrwLST_Invisible: line = nullptr; break; // the dash in force stays
     default: line = "[] 0 setdash\n"; break;
     }
-    if (line) Put(line);
-    currentLineType = type;
+    if (line) document.Text(line);
+    written.currentLineType = type;
 }
 
 void PostscriptDevice::SetJType(DrwLJT join) {
-    switch (static_cast<int>(join)) {
-    case 3: Put("1 setlinejoin\n"); break;
-    case 4: Put("2 setlinejoin\n"); break;
-    default: Put("0 setlinejoin\n"); break;
+    switch (join) {
+    case DrwLJT_Round: document.Text("1 setlinejoin\n"); break;
+    case DrwLJT_Bevel: document.Text("2 setlinejoin\n"); break;
+    default: document.Text("0 setlinejoin\n"); break;
     }
-    currentJoin = join;
+    written.currentJoin = join;
 }
 
 void PostscriptDevice::UpdateLineInfo(float width, DrwLST type) {
     // A NaN never compares equal, so it is written (and so is every later width).
-    if (!(width == currentLineWidth)) SetLWidth(width);
-    if (type != currentLineType) SetLType(type);
+    if (!(width == written.currentLineWidth)) SetLWidth(width);
+    if (type != written.currentLineType) SetLType(type);
 }
 
 void PostscriptDevice::UpdateJoinInfo(DrwLJT join) {
-    if (join != currentJoin) SetJType(join);
+    if (join != written.currentJoin) SetJType(join);
 }
 
 // Selecting a hatch writes the pattern colour space and the uncoloured
@@ -140,47 +138,39 @@ void PostscriptDevice::UpdateJoinInfo(DrwLJT join) {
 // later setrgbcolor returns the document to plain RGB by itself.
 void PostscriptDevice::UpdateHatchStyle(DrwHST style, ColorValue color) {
     NumericLocale guard(nullptr);
-    const int s = static_cast<int>(style);
-    const bool known = s >= 0 && s <= 6;
+    const HatchPattern* recorded = FindHatchPattern(written.currentHatch);
 
-    if (colorStale && (!known || (s == 0 && currentHatch == 0))) {
+    if (!written.colorKnown &&
+        (!IsHatchStyle(style) || (style == DrwHST_None && written.currentHatch == DrwHST_None))) {
         // An erase left the document black. Nothing new is selected here, so
         // bring the document back to what the record says is in force.
-        const Rgb rgb = RgbOf(currentColor);
-        const char* pattern = HatchPatternName(static_cast<int>(currentHatch));
-        if (pattern) {
-            Put("[/Pattern /DeviceRGB] setcolorspace\n");
-            PutFormat("%f %f %f %s setcolor\n", Component(rgb.r), Component(rgb.g),
-                      Component(rgb.b), pattern);
-        } else {
+        const Rgb rgb = RgbOf(written.currentColor);
+        if (recorded)
+            WriteHatchSelection(document, *recorded, rgb);
+        else
             SetColor(rgb.r, rgb.g, rgb.b);
-        }
-        colorStale = false;
+        written.colorKnown = true;
     }
 
-    if (style == currentHatch && !colorStale) return;
-    if (s == 0) {
+    if (style == written.currentHatch && written.colorKnown) return;
+    if (style == DrwHST_None) {
         SetColor(color);
         return;
     }
-    const char* pattern = HatchPatternName(s);
+    const HatchPattern* pattern = FindHatchPattern(style);
     if (!pattern) return;
-    const Rgb rgb = RgbOf(color);
-    Put("[/Pattern /DeviceRGB] setcolorspace\n");
-    PutFormat("%f %f %f %s setcolor\n", Component(rgb.r), Component(rgb.g), Component(rgb.b),
-              pattern);
-    currentColor = color;
-    currentHatch = style;
-    colorStale = false;
+    WriteHatchSelection(document, *pattern, RgbOf(color));
+    written.currentColor = color;
+    written.currentHatch = style;
+    written.colorKnown = true;
 }
 
 bool PostscriptDevice::PaintsInterior() const {
-    const int style = static_cast<int>(fillStyle);
-    return style != 0 && style != 4 && style != 7;
+    return fillStyle != DrwFST_Hollow && fillStyle != DrwFST_Empty && fillStyle != DrwFST_None;
 }
 
 void PostscriptDevice::SelectInterior() {
-    if (static_cast<int>(fillStyle) == 3)
+    if (fillStyle == DrwFST_Hatch)
         UpdateHatchStyle(hatchStyle, fillColor);
     else
         UpdateColor(fillColor);

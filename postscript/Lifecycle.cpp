@@ -1,13 +1,15 @@
 // The device's life: creation, connection to a file or a pipe, the window and
 // level records, and the close with the trailer that states the bounding box.
 #include <cmath>
-#include <cstdarg>
-#include <cstdlib>
 #include <new>
 
-#include "host/NumericLocale.h"
-#include "host/OshFile.h"
 #include "postscript/PostscriptDevice.h"
+#include "postscript/Saturate.h"
+
+namespace {
+// The profile's output kind that names a command to pipe the document into.
+const int kPipeOutput = 2;
+} // namespace
 
 PostscriptDevice::PostscriptDevice() = default;
 
@@ -19,37 +21,10 @@ IDevice* PostscriptDeviceFactory::create() { return PostscriptDevice::create(); 
 
 extern "C" IDevice* psdevice_create(void) { return PostscriptDeviceFactory::create(); }
 
-void PostscriptDevice::Put(const char* text) {
-    if (outFile) osh_fputs(text, outFile);
-}
-
-void PostscriptDevice::PutFormat(const char* format, ...) {
-    if (!outFile) return;
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(lineBuffer, sizeof lineBuffer, format, args);
-    va_end(args);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof lineBuffer) {
-        osh_fputs(lineBuffer, outFile);
-    } else if (length > 0) {
-        // Too long for the line buffer (a huge real, a long text run): format
-        // it whole on the heap rather than cut it.
-        char* line = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (line) {
-            std::vsnprintf(line, static_cast<size_t>(length) + 1, format, again);
-            osh_fwrite(line, static_cast<size_t>(length), outFile);
-            std::free(line);
-        }
-    }
-    va_end(again);
-}
-
 unsigned short PostscriptDevice::Connect(void*) {
     // A device still connected finishes its document before starting another,
     // so no stream is leaked.
-    if (connectedFile) CloseDevice();
+    if (document.Connected()) CloseDevice();
     if (!profile) return 0;
 
     // Capability declaration, written whether or not the output opens.
@@ -72,17 +47,11 @@ unsigned short PostscriptDevice::Connect(void*) {
 
     const char* name = profile->outputName;
     if (!name) return 0;
-    outputIsPipe = profile->outputKind == 2;
-    if (outputIsPipe) {
-        // The first character marks the pipe and is skipped whatever it is.
-        if (name[0] == '\0') return 0;
-        connectedFile = _popen(name + 1, "w");
-    } else {
-        connectedFile = osh_fopen_binary(name, "w");
-    }
+    const bool pipe = profile->outputKind == kPipeOutput;
+    // The first character marks the pipe and is skipped whatever it is.
+    if (pipe && name[0] == '\0') return 0;
     clipStack.clear();
-    colorStale = false;
-    return connectedFile ? 1 : 0;
+    return document.Open(pipe ? name + 1 : name, pipe) ? 1 : 0;
 }
 
 namespace {
@@ -101,15 +70,15 @@ double StatableScale(double scale) {
 } // namespace
 
 bool PostscriptDevice::OpenPage() {
-    if (outFile) {
+    if (document.PageOpen()) {
         // A page already open is closed down to its setup's gsave first, so
         // each setup stands alone: the scales do not compound, and the
         // trailer's one grestore matches the last setup.
         while (!clipStack.empty()) SetClipRect(nullptr);
-        Put("grestore\n");
+        document.Text("grestore\n");
     }
-    outFile = connectedFile;
-    if (!outFile) return false;
+    if (!document.Connected()) return false;
+    document.BeginPage();
     pointsPerPixel = StatableScale(pointsPerPixel);
     return true;
 }
@@ -120,14 +89,11 @@ IDeviceWindow* PostscriptDevice::CreateDeviceWindow(VWindow*, void*) {
     if (!window) return nullptr;
     // The scale of a page already begun is fixed: its setup has stated it,
     // and the trailer's box must agree with what was drawn.
-    if (!outFile) pointsPerPixel = profile->mmPerPixel * 0.03937007874015748 * 72;
+    if (!document.PageOpen()) pointsPerPixel = profile->mmPerPixel * 0.03937007874015748 * 72;
     deviceWindow = window;
     // Sums in 64 bits: a window at the edge of the int range must not overflow.
     auto last = [](int origin, int size) {
-        long long v = static_cast<long long>(origin) + size - 1;
-        if (v > 2147483647LL) v = 2147483647LL;
-        if (v < -2147483647LL - 1) v = -2147483647LL - 1;
-        return static_cast<int>(v);
+        return saturate::ToInt(static_cast<long long>(origin) + size - 1);
     };
     extentMinX = profile->originX;
     extentMinY = profile->originY;
@@ -146,24 +112,19 @@ IDeviceLevel* PostscriptDevice::CreateDeviceLevel(int level) {
 
 void PostscriptDeviceLevel::StartDeviceLevel(DevEraseT) {
     auto* owner = static_cast<PostscriptDevice*>(device);
-    if (owner) owner->Put("\n%Plot one level\n");
+    if (owner) owner->document.Text("\n%Plot one level\n");
 }
 
 void PostscriptDeviceLevel::EndDeviceLevel() {
     auto* owner = static_cast<PostscriptDevice*>(device);
-    if (owner) owner->Put("\n%End one level\n");
+    if (owner) owner->document.Text("\n%End one level\n");
 }
 
 void PostscriptDevice::EndView() {}
 
 namespace {
 // A bounding-box value: truncated toward zero and held within the int range.
-int BoxValue(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
+int BoxValue(double v) { return saturate::ToInt(v); }
 
 // One side of the bounding box, from the extent's first and last pixel. A
 // negative scale or window size would put the low end above the high one;
@@ -179,10 +140,10 @@ void BoxSide(int first, int last, double scale, int& low, int& high) {
 } // namespace
 
 unsigned short PostscriptDevice::CloseDevice() {
-    if (!connectedFile) return 0;
+    if (!document.Connected()) return 0;
     // A document the host never started still becomes a complete (empty)
     // page rather than a trailer without a header.
-    if (!outFile) PostscriptDevice::StartView(0);
+    if (!document.PageOpen()) PostscriptDevice::StartView(0);
 
     // Clips the host left open are closed first, so that the document's
     // gsave/grestore nesting balances.
@@ -192,28 +153,14 @@ unsigned short PostscriptDevice::CloseDevice() {
     BoxSide(extentMinX, extentMaxX, pointsPerPixel, llx, urx);
     BoxSide(extentMinY, extentMaxY, pointsPerPixel, lly, ury);
 
-    Put("\nshowpage\n");
-    Put("%Restore original scale and line width\n");
-    Put("grestore\n");
-    Put("%%EndPage: 1 1\n");
-    Put("%%Trailer\n");
-    PutFormat("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
-    Put("%%EOF\n");
-    osh_fflush(outFile);
-
-    // A write that failed anywhere in the document (a full disk, a command
-    // that stopped reading) leaves the stream's error flag set; a failed
-    // document is never reported as closed cleanly.
-    const bool writeFailed = std::ferror(outFile) != 0;
-    bool closeFailed;
-    if (outputIsPipe) {
-        const int status = _pclose(outFile);
-        closeFailed = status != 0; // -1, or the command did not exit with 0
-    } else {
-        closeFailed = osh_fclose(outFile) == -1;
-    }
-    outFile = nullptr;
-    connectedFile = nullptr;
-    outputIsPipe = false;
-    return (writeFailed || closeFailed) ? 0 : 1;
+    document.Text("\nshowpage\n");
+    document.Text("%Restore original scale and line width\n");
+    document.Text("grestore\n");
+    document.Text("%%EndPage: 1 1\n");
+    document.Text("%%Trailer\n");
+    document.Format("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
+    document.Text("%%EOF\n");
+    // A failed document (a full disk, a command that stopped reading or
+    // failed) is never reported as closed cleanly.
+    return document.Close() ? 1 : 0;
 }

@@ -1,20 +1,22 @@
 // Polygon sets: several polygons in one point array, with an edge flag per
 // point that ends polygons and says which edges are visible. The interiors
 // are filled together by the even-odd rule, so inner polygons make holes.
-#include "postscript/BlockWriter.h"
+#include "postscript/FilledShape.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
-// The edge flags: the edge that leaves a point.
-const int kHidden = 0;       // to the next point, not drawn
-const int kVisible = 1;      // to the next point, drawn
-const int kCloseHidden = 2;  // back to the polygon's first point, not drawn
-const int kCloseVisible = 3; // back to the polygon's first point, drawn
+// The edge flags name the edge that leaves a point: to the next point
+// (Hidden, Visible) or back to the polygon's first point (CloseHidden,
+// CloseVisible), drawn or not.
+const DrwEdgeFT kHidden = DrwEdgeFT_Hidden;
+const DrwEdgeFT kVisible = DrwEdgeFT_Visible;
+const DrwEdgeFT kCloseHidden = DrwEdgeFT_CloseHidden;
+const DrwEdgeFT kCloseVisible = DrwEdgeFT_CloseVisible;
 
-bool EndsPolygon(int flag) { return flag == kCloseHidden || flag == kCloseVisible; }
+bool EndsPolygon(DrwEdgeFT flag) { return flag == kCloseHidden || flag == kCloseVisible; }
 
 // Every polygon through all its points, each closed; visibility plays no part.
-void TraceInteriors(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+void TraceInteriors(DocumentWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
     bool newPolygon = true;
     for (int i = 0; i < count; ++i) {
         if (newPolygon) {
@@ -36,7 +38,7 @@ void TraceInteriors(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* fla
 // an unknown flag) are skipped by a move. A visible closing edge is an
 // explicit line back to the first point, followed by the first edge once more
 // when that is visible, so the corner joins like any other.
-void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+void TraceEdges(DocumentWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
     bool newPolygon = true;
     bool pending = false; // a drawn segment not yet stroked
     int first = 0;
@@ -54,7 +56,7 @@ void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, 
             out.MoveTo(points[i].x, points[i].y);
         }
 
-        const int flag = flags[i];
+        const DrwEdgeFT flag = flags[i];
         if (flag == kCloseVisible) {
             out.LineTo(points[first].x, points[first].y);
             if (flags[first] == kVisible) out.LineTo(points[first + 1].x, points[first + 1].y);
@@ -75,27 +77,39 @@ void TraceEdges(BlockWriter& out, const IntPtT* points, const DrwEdgeFT* flags, 
     if (pending) out.Text("S\n");
     out.Text("newpath\n");
 }
+
+// The polygons of a set: interiors filled together, so inner polygons make
+// holes; the visible edges stroked.
+class PolygonSet final : public FilledShape {
+public:
+    PolygonSet(const IntPtT* points, const DrwEdgeFT* flags, int count)
+        : points_(points), flags_(flags), count_(count) {}
+    void TraceInterior(DocumentWriter& out) const override {
+        TraceInteriors(out, points_, flags_, count_);
+    }
+    void TraceOutline(DocumentWriter& out) const override {
+        TraceEdges(out, points_, flags_, count_);
+    }
+
+private:
+    const IntPtT* points_;
+    const DrwEdgeFT* flags_;
+    int count_;
+};
+
+const FilledShapeStyle kPolygonSetStyle = {
+    "\n% Filled polygon set fill:\n", // interior comment
+    "\n% Filled polygon set edge:\n", // outline comment
+    "% End of filled polygon set\n\n", // end comment
+    false,                            // the edge type plays no part
+    true,                             // the outline selects the edge join
+    true,                             // edge visibility 0 leaves the outline out
+};
 } // namespace
 
 void PostscriptDevice::FilledPolygonSet(const IntPtT* points, const DrwEdgeFT* edgeFlags,
                                         int count) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (count > 0 && (!points || !edgeFlags)) return;
-
-    // Flushed before every other write, so the document keeps its order.
-    BlockWriter out(outFile);
-    if (PaintsInterior()) {
-        Put("\n% Filled polygon set fill:\n");
-        SelectInterior();
-        TraceInteriors(out, points, edgeFlags, count);
-        out.Text("eofill\nnewpath\n");
-        out.Flush();
-    }
-    if (edgeVisible) {
-        Put("\n% Filled polygon set edge:\n");
-        SelectEdge(true);
-        TraceEdges(out, points, edgeFlags, count);
-        out.Flush();
-    }
-    Put("% End of filled polygon set\n\n");
+    PaintFilled(kPolygonSetStyle, PolygonSet(points, edgeFlags, count));
 }

@@ -1,24 +1,30 @@
 // The PostScript device: its class, its state record and its companions.
 // Every file of postscript/ reads and writes the device through the members
-// declared here; the record of what the document has in force
-// (currentColor ... currentFontHeight) changes only through the graphics-state
-// writers, the requested attributes (lineColor ... hatchStyle) only through
+// declared here. Every byte of the document goes through `document`; the
+// record of what the document has in force (`written`) changes only through
+// the graphics-state writers, the clip stack and the page setup; the
+// requested attributes (lineColor ... hatchStyle) only through
 // SetDeviceContext.
 #ifndef PSDEVICE_POSTSCRIPT_POSTSCRIPTDEVICE_H
 #define PSDEVICE_POSTSCRIPT_POSTSCRIPTDEVICE_H
 
-#include <cstdio>
 #include <vector>
 
 #include "framework/Device.h"
 #include "framework/Export.h"
 #include "host/ColorValue.h"
+#include "postscript/DocumentWriter.h"
+#include "postscript/WrittenState.h"
 
+struct EllipseValues;
 class CImg1;
 class CImg1G4;
 class CImg8;
 class CImg32;
+class FilledShape;
 class PostscriptDeviceWindow;
+class SampleEncoder;
+struct FilledShapeStyle;
 struct PostscriptDeviceTestAccess; // unit tests reach the private writers
 
 class PSDEVICE_API PostscriptDevice : public Device {
@@ -76,14 +82,9 @@ private:
 
     // Output (lifecycle file).
     // StartView's first step: closes a page already open down to its setup,
-    // shows the connected stream as outFile and makes the scale statable;
+    // opens the page in the document writer and makes the scale statable;
     // false when nothing is connected.
     bool OpenPage();
-    // Writes a fixed text.
-    void Put(const char* text);
-    // Formats one line into lineBuffer and writes it; a line longer than the
-    // buffer is formatted on the heap and written whole.
-    void PutFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Media selection (prolog file).
     void SetTraySelect();
@@ -98,6 +99,10 @@ private:
     void UpdateLineInfo(float width, DrwLST type);
     void UpdateJoinInfo(DrwLJT join);
     void UpdateHatchStyle(DrwHST style, ColorValue color);
+
+    // Filled shapes (paint file): the interior, then the outline, as the
+    // style says; the shape writes its own paths.
+    void PaintFilled(const FilledShapeStyle& style, const FilledShape& shape);
 
     // Steps the primitives share (graphics-state file).
     // Whether the fill style paints an interior: 0, 4 and 7 do not.
@@ -114,6 +119,14 @@ private:
                           double* yRadius, double* xRadius, double* rotation, IntPtT* startPoint,
                           IntPtT* endPoint, double* startAngle, double* endAngle);
     void IntersectRayEllipse(double dx, double dy, drw_con_arc_t* conic, RealPtT* result);
+    // The ellipse of a centre and two conjugate semi-diameters, with the
+    // parametric angles of start and end, which become the points where the
+    // rays through them meet the ellipse (ellipses file). False when the arc
+    // cannot be drawn: the ellipse is degenerate or invalid, or reaches
+    // beyond where curves are placed.
+    bool ComputeEllipticalArc(const IntPtT& center, const IntPtT& conjugate1,
+                              const IntPtT& conjugate2, IntPtT& start, IntPtT& end,
+                              EllipseValues& e);
 
     // Text (text file).
     void UpdateFont(char* name, int size);
@@ -127,29 +140,29 @@ private:
     unsigned short ImageOut(CImg8* image, const IntRectT& target);
     unsigned short ImageOut(CImg1G4* image, const IntRectT& target);
     void data_out(const unsigned char* pixels, int width, int height, int bytesPerPixel);
+    void data_out(SampleEncoder& encoder, const unsigned char* pixels, int width, int height,
+                  int bytesPerPixel);
     void pspx_output_ras(int x, int y, int rowBytes, int height, const unsigned char* bytes);
     void pspx_output_tile(const unsigned char* bytes, int x, int y, int widthBytes, int rows,
                           int rowBytes);
+    void pspx_output_tile(SampleEncoder& encoder, const unsigned char* bytes, int x, int y,
+                          int widthBytes, int rows, int rowBytes);
 
 public:
     // ---- State record, in declaration order. ----
-    FILE* outFile = nullptr;       // the open document; null while not connected
+    DocumentWriter document;       // the output and every byte written to it
     double pointsPerPixel = 0.0;   // device pixels to points
     PostscriptDeviceWindow* deviceWindow = nullptr; // not owned
-    char lineBuffer[512] = {};     // command lines are formatted here
 
-    ColorValue currentColor; // colour last written
+    WrittenState written;    // what the document has in force
     ColorValue lineColor;    // requested: lines, arcs, FillPolygon, bitmaps
     ColorValue edgeColor;    // requested: outlines, circles, ellipses
     ColorValue fillColor;    // requested: interiors and hatching
     ColorValue textColor;
     ColorValue markerColor;
 
-    float currentLineWidth = 0.0f; // width last written, device pixels
     float lineWidth = 0.0f;
     float edgeWidth = 0.0f;
-    DrwLST currentLineType{};      // line type last requested through SetLType
-    DrwLJT currentJoin{};          // join value last requested through SetJType
     DrwLST lineType{};
     DrwLST edgeType{};
     DrwLJT lineJoin{};
@@ -157,38 +170,14 @@ public:
     unsigned short edgeVisible = 0;
     DrwFST fillStyle{};
     DrwHST hatchStyle{};
-    DrwHST currentHatch{};         // hatch selected in the document; 0: plain colour
-    char currentFont[256] = {};    // font name last written
-    int currentFontHeight = 0;     // font size last written
 
     int extentMinX = 0;
     int extentMaxY = 0;
     int extentMinY = 0;
     int extentMaxX = 0;
 
-    // ---- Bookkeeping beyond the record above. ----
-    // Whether outFile is a pipe: the close must match the open whatever the
-    // host does to its profile in between.
-    bool outputIsPipe = false;
-    // The document's colour is not the recorded one (an erase painted black),
-    // so the next colour request writes whatever the record says.
-    bool colorStale = false;
-    // The stream Connect opened. outFile shows it only from StartView on, so
-    // nothing reaches the document ahead of its header and prolog.
-    FILE* connectedFile = nullptr;
-
-    // What the document had in force when a clip was opened; the matching
-    // grestore brings it back, and so does the pop of this stack.
-    struct WrittenState {
-        ColorValue color;
-        DrwHST hatch;
-        float lineWidth;
-        DrwLST lineType;
-        DrwLJT join;
-        char font[256];
-        int fontHeight;
-        bool colorStale;
-    };
+    // What the document had in force when each open clip was opened; the
+    // matching grestore brings it back.
     std::vector<WrittenState> clipStack;
 };
 

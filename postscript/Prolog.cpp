@@ -3,8 +3,9 @@
 #include "postscript/Prolog.h"
 
 #include "host/NumericLocale.h"
-#include "host/OshFile.h"
+#include "postscript/HatchPatterns.h"
 #include "postscript/PostscriptDevice.h"
+#include "postscript/Saturate.h"
 
 namespace psprolog {
 
@@ -76,28 +77,6 @@ const char* const kColorImageBlock =
     "} ifelse\n"
     "\n";
 
-const char* const kHatchBlock =
-    "% Hatching definitions\n"
-    "/PtrnVL { 0 0 moveto 0 9 lineto stroke } def\n"
-    "/PtrnHL { 0 9 moveto 9 9 lineto stroke } def\n"
-    "/PtrnSPL { 0 0 moveto 9 9 lineto stroke } def\n"
-    "/PtrnSNL { 0 9 moveto 9 0 lineto stroke } def\n"
-    "/PtrnCVL { PtrnVL PtrnHL } def\n"
-    "/PtrnCSL { PtrnSPL PtrnSNL } def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
-    "/PaintProc { begin PtrnVL end } >> matrix makepattern /HatchPtrnVL exch def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
-    "/PaintProc { begin PtrnHL end } >> matrix makepattern /HatchPtrnHL exch def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8\n"
-    "/PaintProc { begin PtrnSPL end } >> matrix makepattern /HatchPtrnSPL exch def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8\n"
-    "/PaintProc { begin PtrnSNL end } >> matrix makepattern /HatchPtrnSNL exch def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
-    "/PaintProc { begin PtrnCVL end } >> matrix makepattern /HatchPtrnCVL exch def\n"
-    "<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9\n"
-    "/PaintProc { begin PtrnCSL end } >> matrix makepattern /HatchPtrnCSL exch def\n"
-    "\n";
-
 const char* const kEllipseBlock =
     "/ellipse {\n"
     "/endangle exch def\n"
@@ -142,17 +121,30 @@ constexpr int kLargestSheet = 524288;
 // A custom sheet dimension in points, truncated toward zero and kept within
 // the int range (a non-finite or huge product would otherwise be undefined).
 int SheetPoints(double units, double mmPerUnit) {
-    double points = units * mmPerUnit * 2.8346456692913384;
-    if (!(points == points)) return 0;
-    if (points >= 2147483647.0) return 2147483647;
-    if (points <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(points);
+    return saturate::ToInt(units * mmPerUnit * 2.8346456692913384);
+}
+
+// The hatch patterns' definitions: a drawing procedure for each, then each
+// as an uncoloured tiling pattern over its 9 x 9 cell.
+void WriteHatchDefinitions(DocumentWriter& out) {
+    out.Text("% Hatching definitions\n");
+    for (const HatchPattern& pattern : kHatchPatterns)
+        out.Format("/Ptrn%s { %s } def\n", pattern.suffix, pattern.procedure);
+    for (const HatchPattern& pattern : kHatchPatterns) {
+        out.Format("<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep %d "
+                   "/YStep %d\n",
+                   pattern.step, pattern.step);
+        out.Format("/PaintProc { begin Ptrn%s end } >> matrix makepattern /HatchPtrn%s exch "
+                   "def\n",
+                   pattern.suffix, pattern.suffix);
+    }
+    out.Text("\n");
 }
 } // namespace
 
 void PostscriptDevice::SetTraySelect() {
     const DevicePaper* paper = profile ? profile->GetPaper() : nullptr;
-    if (!paper || !outFile) return; // no paper record: no page-size request
+    if (!paper || !document.PageOpen()) return; // no paper record: no page-size request
     int width;
     int height;
     const unsigned type = static_cast<unsigned>(paper->paperType);
@@ -167,40 +159,38 @@ void PostscriptDevice::SetTraySelect() {
         // interpreter's own sheet, as without a paper record.
         if (width < 1 || height < 1 || width > kLargestSheet || height > kLargestSheet) return;
     }
-    std::fprintf(outFile, "%%%%BeginFeature: *PageSize [%d %d]\n", width, height);
-    std::fprintf(outFile, "<</DeferredMediaSelection true /PageSize[%d %d]>> setpagedevice\n",
-                 width, height);
-    std::fprintf(outFile, "%%%%EndFeature\n");
+    document.Format("%%%%BeginFeature: *PageSize [%d %d]\n", width, height);
+    document.Format("<</DeferredMediaSelection true /PageSize[%d %d]>> setpagedevice\n", width,
+                    height);
+    document.Text("%%EndFeature\n");
 }
 
 void PostscriptDevice::StartView(unsigned int) {
     if (!OpenPage()) return;
     NumericLocale guard(nullptr);
 
-    for (const char* const* line = psprolog::kHeaderLines; *line; ++line) Put(*line);
-    std::fputs(psprolog::kColorImageBlock, outFile);
-    std::fputs(psprolog::kHatchBlock, outFile);
-    std::fputs(psprolog::kEllipseBlock, outFile);
-    for (const char* const* line = psprolog::kTrailerLines; *line; ++line) Put(*line);
+    for (const char* const* line = psprolog::kHeaderLines; *line; ++line) document.Text(*line);
+    document.Text(psprolog::kColorImageBlock);
+    WriteHatchDefinitions(document);
+    document.Text(psprolog::kEllipseBlock);
+    for (const char* const* line = psprolog::kTrailerLines; *line; ++line) document.Text(*line);
 
     SetTraySelect();
-    Put("gsave\n");
-    PutFormat("%.3f %.3f scale\n", pointsPerPixel, pointsPerPixel);
+    document.Text("gsave\n");
+    document.Format("%.3f %.3f scale\n", pointsPerPixel, pointsPerPixel);
 
-    currentLineWidth = lineWidth = edgeWidth = 0.3f;
-    PutFormat("%.3f setlinewidth\n", static_cast<double>(currentLineWidth));
-    Put("1 setlinecap\n1 setlinejoin\n");
+    // The page starts with nothing in force; what the setup writes is recorded.
+    written.Forget();
+    written.currentLineWidth = lineWidth = edgeWidth = 0.3f;
+    document.Format("%.3f setlinewidth\n", static_cast<double>(written.currentLineWidth));
+    document.Text("1 setlinecap\n1 setlinejoin\n");
 
-    currentLineType = lineType = edgeType = static_cast<DrwLST>(0);
+    written.currentLineType = lineType = edgeType = DrwLST_Solid;
     edgeVisible = 1;
-    currentJoin = static_cast<DrwLJT>(3);
-    currentHatch = static_cast<DrwHST>(0);
-    Put("0 setgray\n");
-    SetColor(currentColor);
+    written.currentJoin = DrwLJT_Round;
+    document.Text("0 setgray\n");
+    SetColor(written.currentColor);
 
-    currentFont[0] = '\0';
-    currentFontHeight = 0;
-    colorStale = false;
-    Put("%%EndSetup\n\n");
-    Put("%%Page: 1 1\n");
+    document.Text("%%EndSetup\n\n");
+    document.Text("%%Page: 1 1\n");
 }

@@ -1,4 +1,5 @@
-// The document's header and prolog text.
+// The document's header and prolog text; the hatch patterns' definitions
+// come from their table (HatchPatterns.h).
 #ifndef PSDEVICE_POSTSCRIPT_PROLOG_H
 #define PSDEVICE_POSTSCRIPT_PROLOG_H
 
@@ -7,8 +8,6 @@ namespace psprolog {
 extern const char* const kHeaderLines[];
 // From "/bwproc {" to the end of the colorimage fallback.
 extern const char* const kColorImageBlock;
-// From "% Hatching definitions" to the empty line after HatchPtrnCSL.
-extern const char* const kHatchBlock;
 // From "/ellipse {" to the empty line after its "} def".
 extern const char* const kEllipseBlock;
 // "%%EndProlog" to "%%BeginSetup".

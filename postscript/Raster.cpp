@@ -1,28 +1,23 @@
 // Raster images: dispatch by depth and fitting into the target.
 #include "image/Img.h"
 #include "postscript/PostscriptDevice.h"
+#include "postscript/Saturate.h"
 
 namespace {
 
 // A rectangle's extent from its first to its last pixel, inclusive; 0 when
 // the last lies before the first.
 unsigned Extent(int first, int last) {
-    const long long v = static_cast<long long>(last) - first + 1;
-    if (v < 0) return 0;
-    return v > 4294967295LL ? 4294967295u : static_cast<unsigned>(v);
+    return saturate::ToUnsigned(static_cast<long long>(last) - first + 1);
 }
 
 // A fitted size rounded half up, held within the unsigned range.
-unsigned Rounded(double v) {
-    v += 0.5;
-    if (!(v >= 0.0)) return 0;
-    return v >= 4294967295.0 ? 4294967295u : static_cast<unsigned>(v);
-}
+unsigned Rounded(double v) { return saturate::ToUnsigned(v + 0.5); }
 
 } // namespace
 
 void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
-    if (!outFile || !image) return;
+    if (!document.PageOpen() || !image) return;
     // The depth picks the path; the cast is checked, since a fax image
     // reports 1 bit too but is not a bitmap.
     switch (image->GetBitsPerPixel()) {

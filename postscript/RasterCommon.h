@@ -1,5 +1,5 @@
 // Helpers the raster writers share: the hexadecimal digit pairs of the
-// sample text, the check of a target rectangle, and int-range coordinates.
+// sample text and the check of a target rectangle.
 #ifndef PSDEVICE_POSTSCRIPT_RASTERCOMMON_H
 #define PSDEVICE_POSTSCRIPT_RASTERCOMMON_H
 
@@ -23,13 +23,6 @@ inline constexpr HexPairs kHexPairs{};
 inline bool IsDrawableTarget(const IntRectT& target) {
     return static_cast<long long>(target.corner[3].x) - target.corner[0].x + 1 >= 0 &&
            static_cast<long long>(target.corner[1].y) - target.corner[0].y + 1 >= 0;
-}
-
-// A coordinate computed in 64 bits, held within the int range.
-inline int ClampToInt(long long v) {
-    if (v > 2147483647LL) return 2147483647;
-    if (v < -2147483647LL - 1) return -2147483647 - 1;
-    return static_cast<int>(v);
 }
 
 #endif

@@ -12,6 +12,9 @@
 namespace {
 using psangles::kDegreesPerRadian;
 
+// Every run is shown in this font.
+const char* const kFontName = "Courier";
+
 // The most bytes one character takes in the string literal: an octal escape.
 const std::size_t kMaxEscapedChar = 4;
 
@@ -67,7 +70,7 @@ std::unique_ptr<char[]> ShowLine(const unsigned short* text, std::size_t count) 
 } // namespace
 
 void PostscriptDevice::Text(IntPtT* position, DevTxtT* text) {
-    if (!outFile) return;
+    if (!document.PageOpen()) return;
     if (!position || !text || !text->text) return;
     // A font of size 0 cannot show anything: PostScript reports an error for
     // it, and there would be nothing to see.
@@ -81,31 +84,32 @@ void PostscriptDevice::Text(IntPtT* position, DevTxtT* text) {
     if (!show) return;
 
     UpdateColor(textColor);
-    UpdateFont(const_cast<char*>("Courier"), text->height);
-    PutFormat("%ld %ld M\n", static_cast<long>(position->x), static_cast<long>(position->y));
+    UpdateFont(const_cast<char*>(kFontName), text->height);
+    document.MoveTo(position->x, position->y);
     const int degrees = WholeDegrees(text->angle);
-    if (degrees != 0) PutFormat("%d R\n", degrees);
-    // Written whole, however long the run: the line buffer would cut it.
-    Put(show.get());
+    if (degrees != 0) document.Format("%d R\n", degrees);
+    document.Text(show.get());
     // show leaves its end as the current point; a following arc would
     // otherwise be joined to it by a line.
-    Put("newpath\n");
-    if (degrees != 0) PutFormat("%d R\n", -degrees);
+    document.Text("newpath\n");
+    if (degrees != 0) document.Format("%d R\n", -degrees);
 }
 
 void PostscriptDevice::UpdateFont(char* name, int size) {
-    if (!outFile || !name) return;
+    if (!document.PageOpen() || !name) return;
+    char* const font = written.currentFont;
+    const std::size_t room = sizeof written.currentFont;
     bool changed = false;
-    if (std::strcmp(name, currentFont) != 0) {
+    if (std::strcmp(name, font) != 0) {
         // A name longer than the record is kept cut; it then never matches,
         // so its SCF line is simply written again.
-        std::strncpy(currentFont, name, sizeof currentFont - 1);
-        currentFont[sizeof currentFont - 1] = '\0';
+        std::strncpy(font, name, room - 1);
+        font[room - 1] = '\0';
         changed = true;
     }
-    if (size != currentFontHeight) {
-        currentFontHeight = size;
+    if (size != written.currentFontHeight) {
+        written.currentFontHeight = size;
         changed = true;
     }
-    if (changed) PutFormat("%ld /%s SCF\n", static_cast<long>(size), name);
+    if (changed) document.Format("%ld /%s SCF\n", static_cast<long>(size), name);
 }

@@ -1,50 +1,63 @@
 // Polylines and polygons. Point lists are the hot path of large drawings:
-// they are formatted into a block buffer and written in blocks, with the same
-// bytes as one "%ld %ld M" / "%ld %ld L" line per point.
-#include "host/NumericLocale.h"
-#include "postscript/BlockWriter.h"
+// each point goes into the document writer's buffer as one "%ld %ld M" /
+// "%ld %ld L" line.
+#include "postscript/FilledShape.h"
 #include "postscript/PostscriptDevice.h"
 
 namespace {
-// The first point as a move, every further point as a line, then the tail
-// that ends the path. The block goes out before the caller writes again.
-void WritePointList(FILE* stream, const IntPtT* points, int count, const char* tail) {
-    BlockWriter out(stream);
+// The first point as a move, every further point as a line.
+void WritePointList(DocumentWriter& out, const IntPtT* points, int count) {
     out.MoveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) out.LineTo(points[i].x, points[i].y);
-    out.Text(tail);
 }
 
-const int kInvisibleEdge = 99;
+// Whether there is a point list to draw.
+bool HasPoints(const IntPtT* points, int count) { return points && count >= 1; }
+
+// A polygon: its interior by the even-odd rule (eofill closes the path
+// itself), its outline closed explicitly.
+class Polygon final : public FilledShape {
+public:
+    Polygon(const IntPtT* points, int count) : points_(points), count_(count) {}
+    void TraceInterior(DocumentWriter& out) const override {
+        WritePointList(out, points_, count_);
+    }
+    void TraceOutline(DocumentWriter& out) const override {
+        WritePointList(out, points_, count_);
+        out.Text("closepath\nS\n");
+    }
+
+private:
+    const IntPtT* points_;
+    int count_;
+};
+
+const FilledShapeStyle kPolygonStyle = {
+    "\n% Filled polygon fill:\n", // interior comment
+    nullptr,                      // outline comment
+    nullptr,                      // end comment
+    true,                         // an invisible edge type leaves the outline out
+    true,                         // the outline selects the edge join
+    false,                        // edge visibility plays no part
+};
 } // namespace
 
 void PostscriptDevice::Polyline(IntPtT* points, int count) {
-    if (!outFile) return;
-    if (!points || count < 1) return;
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
     SelectLine(true);
-    WritePointList(outFile, points, count, "S\n");
+    WritePointList(document, points, count);
+    document.Text("S\n");
 }
 
 void PostscriptDevice::FillPolygon(IntPtT* points, int count) {
-    if (!outFile) return;
-    if (!points || count < 1) return;
     // Filled in the line colour; width, dash and join play no part in a fill.
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
     UpdateColor(lineColor);
-    WritePointList(outFile, points, count, "closepath\nfill\n");
+    WritePointList(document, points, count);
+    document.Text("closepath\nfill\n");
 }
 
 void PostscriptDevice::FilledPolygon(const IntPtT* points, int count) {
-    if (!outFile) return;
-    if (!points || count < 1) return;
-    NumericLocale guard(nullptr);
-    if (PaintsInterior()) {
-        Put("\n% Filled polygon fill:\n");
-        SelectInterior();
-        // eofill closes the path itself.
-        WritePointList(outFile, points, count, "eofill\nnewpath\n");
-    }
-    // The edge attributes are brought up to date even when no outline follows.
-    SelectEdge(true);
-    if (static_cast<int>(edgeType) != kInvisibleEdge)
-        WritePointList(outFile, points, count, "closepath\nS\n");
+    if (!document.PageOpen() || !HasPoints(points, count)) return;
+    PaintFilled(kPolygonStyle, Polygon(points, count));
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <functional>
 #include <string>
 
 #include "support/Harness.h"
@@ -354,3 +355,83 @@ TEST_F(CirclesRendered, APieFillsItsQuarterAndArcsStrokeWhereTheyGo) {
 }
 
 } // namespace
+
+// ---- curves out of reach ----
+
+struct CurveCase {
+    const char* name;
+    std::function<void(IDevice*)> draw;
+    bool written;
+};
+
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+
+class FarCurve : public ::testing::TestWithParam<CurveCase> {};
+
+// Interpreters give up on the whole page (limitcheck) for a curve that
+// reaches millions of device pixels out. A circle, arc or ellipse reaching
+// beyond 2^22 points from the origin is left out: at 0.25 mm a pixel that is
+// 5,918,613 pixels. Up to there curves are written and the page renders.
+TEST_P(FarCurve, IsLeftOutBeyondReach) {
+    REQUIRE_GHOSTSCRIPT();
+    const CurveCase& c = GetParam();
+    Harness h;
+    h.Open();
+    c.draw(h.device);
+    EXPECT_EQ(!h.Take().empty(), c.written);
+    ASSERT_EQ(h.Close(), 1);
+    EXPECT_TRUE(RenderDocument(h.Document(), 72, nullptr));
+}
+
+const IntPtT kOrigin{0, 0};
+const IntPtT kEast{100, 0};
+const IntPtT kNorth{0, 100};
+const DrwArcCT kChord = static_cast<DrwArcCT>(1);
+const DrwArcCT kWhole = static_cast<DrwArcCT>(3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, FarCurve,
+    ::testing::Values(
+        CurveCase{"CircleWithinReach",
+                  [](IDevice* d) { IntPtT c{0, 0}; d->Circle(&c, 5918000); }, true},
+        CurveCase{"CircleJustBeyond",
+                  [](IDevice* d) { IntPtT c{0, 0}; d->Circle(&c, 5919000); }, false},
+        CurveCase{"CircleFarAway",
+                  [](IDevice* d) { IntPtT c{INT_MAX, 0}; d->Circle(&c, 1); }, false},
+        CurveCase{"FilledCircle",
+                  [](IDevice* d) { d->FilledCircle(kOrigin, INT_MAX); }, false},
+        CurveCase{"Arc",
+                  [](IDevice* d) { IntPtT c{0, INT_MIN}; d->Arc(&c, 10, 0.0, 90.0); }, false},
+        CurveCase{"CircularArc",
+                  [](IDevice* d) { d->CircularArc(kOrigin, INT_MIN, kEast, kNorth); }, false},
+        CurveCase{"ArcCloseChord",
+                  [](IDevice* d) { d->ArcClose(kOrigin, INT_MAX, kEast, kNorth, kChord); },
+                  false},
+        CurveCase{"ArcCloseWhole",
+                  [](IDevice* d) { d->ArcClose(kOrigin, INT_MAX, kEast, kNorth, kWhole); },
+                  false},
+        CurveCase{"EllipseWithinReach",
+                  [](IDevice* d) {
+                      IntPtT c{0, 0}, u{5918000, 0}, v{0, 10};
+                      d->Ellipse(&c, &u, &v);
+                  },
+                  true},
+        CurveCase{"Ellipse",
+                  [](IDevice* d) {
+                      IntPtT c{0, 0}, u{INT_MAX, 0}, v{0, 10};
+                      d->Ellipse(&c, &u, &v);
+                  },
+                  false},
+        CurveCase{"EllipticalArc",
+                  [](IDevice* d) {
+                      d->EllipticalArc(IntPtT{0, 0}, IntPtT{0, INT_MAX}, IntPtT{10, 0}, kEast,
+                                       kNorth);
+                  },
+                  false},
+        CurveCase{"EllipticalArcClose",
+                  [](IDevice* d) {
+                      d->EllipticalArcClose(IntPtT{INT_MIN, 0}, IntPtT{INT_MIN + 10, 0},
+                                            IntPtT{INT_MIN, 10}, kEast, kNorth, kChord);
+                  },
+                  false}),
+    [](const ::testing::TestParamInfo<CurveCase>& info) { return info.param.name; });

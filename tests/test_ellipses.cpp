@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/Ghostscript.h"
+#include "support/PageRender.h"
 #include "support/Harness.h"
 
 namespace {
@@ -242,16 +243,6 @@ TEST_F(Ellipses, NullPointsDrawNothing) {
     EXPECT_EQ(h.Take(), "");
 }
 
-TEST(EllipsesUnconnected, WriteNothingWithoutAnOpenOutput) {
-    Harness h;
-    IntPtT c{0, 0}, c1{10, 0}, c2{0, 5};
-    h.device->Ellipse(&c, &c1, &c2);
-    h.device->EllipticalArc(c, c1, c2, {3, 3}, {0, -7});
-    for (int type = 0; type <= 3; ++type)
-        h.device->EllipticalArcClose(c, c1, c2, {3, 3}, {0, -7}, static_cast<DrwArcCT>(type));
-    EXPECT_EQ(h.Document(), "");
-}
-
 TEST_F(Ellipses, CoordinatesAtTheEndsOfTheIntRange) {
     Fill(1);
     // An ellipse reaching that far off the page cannot be placed: left out.
@@ -269,11 +260,10 @@ TEST_F(Ellipses, CoordinatesAtTheEndsOfTheIntRange) {
         << text;
 }
 
-TEST(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
+using EllipsesRendered = RenderedPage;
+
+TEST_F(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
     REQUIRE_GHOSTSCRIPT();
-    Harness h;
-    h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
-    h.Open();
     ColorValue red(255, 0, 0);
     h.gc.GetFillContext()->SetColor(&red);
     h.gc.GetFillContext()->SetStyle(static_cast<DrwFST>(1));
@@ -281,15 +271,9 @@ TEST(EllipsesRendered, FilledRotatedEllipseCoversItsAxesOnly) {
     // Major semi-axis 84.9 along +45 degrees, minor 21.2 along 135 degrees.
     IntPtT center{200, 300}, c1{260, 360}, c2{185, 315};
     h.device->Ellipse(&center, &c1, &c2);
-    ASSERT_EQ(h.Close(), 1);
-
-    Picture picture;
-    ASSERT_TRUE(RenderDocument(h.Document(), 72, &picture));
-    const Rgb8 kRed{255, 0, 0}, kWhite{255, 255, 255};
-    auto expectAt = [&](double x, double y, Rgb8 colour) {
-        EXPECT_TRUE(NearColour(picture.AtPoint(x, y), colour))
-            << "at (" << x << ", " << y << "): " << picture.AtPoint(x, y);
-    };
+    Render();
+    const Rgb8 kRed = kRedPx, kWhite = kWhitePx;
+    auto expectAt = [&](double x, double y, Rgb8 colour) { ExpectAt(x, y, colour); };
     expectAt(200, 300, kRed);
     expectAt(240, 340, kRed);  // along the major axis
     expectAt(160, 260, kRed);

@@ -154,7 +154,7 @@ TEST(FileFault, AFullDiskIsReportedByClose) {
         h.device->StartView(0);
         WriteMuch(h.device, kilobytes);
         EXPECT_EQ(h.Close(), 0);
-        EXPECT_EQ(h.ps->outFile, nullptr);
+        EXPECT_FALSE(h.ps->document.Connected());
         EXPECT_EQ(h.Close(), 0);
     }
 }

@@ -57,7 +57,7 @@ TEST_F(GraphicsState, DashTable) {
     for (const auto& c : cases) {
         A::SetLType(d(), c.type);
         EXPECT_EQ(h.Take(), c.line) << "type " << c.type;
-        EXPECT_EQ(d().currentLineType, c.type);
+        EXPECT_EQ(d().written.currentLineType, c.type);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(GraphicsState, NonFiniteWidthNeverReachesThePage) {
     A::UpdateLineInfo(d(), std::numeric_limits<float>::quiet_NaN(), 0);
     A::SetLWidth(d(), std::numeric_limits<float>::infinity());
     EXPECT_EQ(h.Take(), "");
-    EXPECT_FLOAT_EQ(d().currentLineWidth, 0.3f);
+    EXPECT_FLOAT_EQ(d().written.currentLineWidth, 0.3f);
 }
 
 TEST_F(GraphicsState, UpdateColorComparesRedGreenBlueOnly) {
@@ -121,7 +121,7 @@ TEST_F(GraphicsState, UpdateColorComparesRedGreenBlueOnly) {
     EXPECT_EQ(h.Take(), "");
     short index;
     unsigned char model, r, g, b;
-    d().currentColor.GetColorValue(index, model, r, g, b);
+    d().written.currentColor.GetColorValue(index, model, r, g, b);
     EXPECT_EQ(index, 0);
 }
 
@@ -133,12 +133,12 @@ TEST_F(GraphicsState, HatchRecord) {
     // Style 0 with no hatch in force writes nothing, whatever the colour.
     A::UpdateHatchStyle(d(), 0, red);
     EXPECT_EQ(h.Take(), "");
-    EXPECT_EQ(d().currentHatch, 0);
+    EXPECT_EQ(d().written.currentHatch, 0);
 
     // A hatch style selects its pattern in the requested colour.
     A::UpdateHatchStyle(d(), 5, blue);
     EXPECT_EQ(h.Take(), kBlueHatch);
-    EXPECT_EQ(d().currentHatch, 5);
+    EXPECT_EQ(d().written.currentHatch, 5);
 
     // The same style again changes nothing, also with another colour.
     A::UpdateHatchStyle(d(), 5, red);
@@ -147,20 +147,20 @@ TEST_F(GraphicsState, HatchRecord) {
     // A plain colour after a hatch is written even when it equals the record.
     A::UpdateColor(d(), blue);
     EXPECT_EQ(h.Take(), "0.000000 0.000000 1.000000 setrgbcolor\n");
-    EXPECT_EQ(d().currentHatch, 0);
+    EXPECT_EQ(d().written.currentHatch, 0);
 
     // Style 0 after a hatch writes the colour.
     A::UpdateHatchStyle(d(), 2, blue);
     h.Take();
     A::UpdateHatchStyle(d(), 0, red);
     EXPECT_EQ(h.Take(), "1.000000 0.000000 0.000000 setrgbcolor\n");
-    EXPECT_EQ(d().currentHatch, 0);
+    EXPECT_EQ(d().written.currentHatch, 0);
 
     // Styles without a pattern change nothing.
     A::UpdateHatchStyle(d(), 7, blue);
     A::UpdateHatchStyle(d(), -1, blue);
     EXPECT_EQ(h.Take(), "");
-    EXPECT_EQ(d().currentHatch, 0);
+    EXPECT_EQ(d().written.currentHatch, 0);
 }
 
 TEST_F(GraphicsState, PatternNames) {

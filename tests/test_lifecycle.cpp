@@ -161,17 +161,40 @@ TEST(Lifecycle, CloseTwiceAndReconnect) {
     EXPECT_EQ(h.Document(), first);
 }
 
-TEST(Lifecycle, UnconnectedDeviceWritesNothingAndDoesNotCrash) {
-    DeviceProfile profile;
-    IDevice* dev = PostscriptDeviceFactory::create();
-    static_cast<Device*>(dev)->profile = &profile;
-    dev->StartView(0);
-    IntPtT points[] = {{0, 0}, {1, 1}};
-    dev->Polyline(points, 2);
-    IntRectT rect{};
-    dev->SetClipRect(&rect);
-    dev->SetClipRect(nullptr);
-    dev->EraseArea(0, 0, 1, 1, 0);
-    EXPECT_EQ(dev->CloseDevice(), 0);
-    delete dev;
+
+// ---- a window after the page began ----
+
+// The page's setup has stated its scale; a window made afterwards changes the
+// extent the box states but not the scale, so the box agrees with the
+// drawing (and a curve's reach is judged at the scale it is drawn at).
+TEST(WindowAfterTheView, KeepsThePagesScale) {
+    Harness h;
+    h.Open();
+    h.profile.mmPerPixel = 1e-9;
+    h.profile.widthPixels = 400;
+    h.profile.heightPixels = 300;
+    delete h.window;
+    h.window = h.device->CreateDeviceWindow(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(h.ps->pointsPerPixel, 0.7086614173228346);
+    EXPECT_EQ(h.ps->extentMaxX, 399);
+    ASSERT_EQ(h.Close(), 1);
+    EXPECT_NE(h.Document().find("%%BoundingBox: 0 0 283 212\n%%EOF\n"), std::string::npos);
+}
+
+// A copy of a device shares its document (and keeps its own record of what
+// is in force): both draw into the one file in the order of the calls, and
+// once either has closed it the other has nothing left to close.
+TEST(Lifecycle, ACopyDrawsIntoTheSameDocument) {
+    Harness h;
+    h.Open();
+    PostscriptDevice copy(*h.ps);
+    IntPtT points[] = {{0, 0}, {5, 5}};
+    copy.Polyline(points, 2);
+    h.device->Polyline(points, 2);
+    EXPECT_EQ(h.Take(), "0 setlinejoin\n0 0 M\n5 5 L\nS\n"
+                        "0 setlinejoin\n0 0 M\n5 5 L\nS\n");
+    EXPECT_EQ(h.Close(), 1);
+    EXPECT_EQ(copy.CloseDevice(), 0);
+    copy.Polyline(points, 2); // writes nowhere
+    EXPECT_TRUE(EndsWith(h.Document(), "%%EOF\n"));
 }

@@ -1,119 +1,15 @@
 // The document's opening: header, prolog, setup and page-size request.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "support/Access.h"
+#include "support/Golden.h"
 #include "support/Ghostscript.h"
 #include "support/Harness.h"
 
 namespace {
-
-// The header and prolog, line for line.
-const char* const kProlog = R"PS(%!PS-Adobe-2.0 EPSF-2.0
-%%BoundingBox: (atend)
-%%Creator: Orvex
-%%EndComments
-
-%%BeginProlog
-
-%General definitions
-/M { moveto } def
-/L { lineto } def
-/R { rotate } def
-
-%Vector definitions
-/S { stroke } def
-/len {dup mul exch dup mul add sqrt}def
-/imtx {matrix currentmatrix} def
-/nail {0 imtx dtransform len 0 idtransform len}def
-/solid {[]0}def
-/dashed {[30 nail] 0}def
-/phantom {[35 nail 15 nail 8 nail 15 nail 8 nail 15 nail] 0}def
-/centerline {[35 nail 15 nail 8 nail 15 nail ] 0}def
-/f {load exec setdash}def
-
-%Text definitions
-/SCF { findfont exch scalefont setfont } bind def
-/TX {show} bind def
-
-%Raster definitions
-/cbitWidth 0 def
-/cbitHt 0 def
-/cbitDepth 1 def
-/tileSize 0 def
-/T { gsave
-     /cbitHt exch store
-     /cbitWidth exch store
-     translate
-     /picstr cbitWidth 8 idiv string def
-     tileSize cbitWidth 64 div mul
-     tileSize cbitHt    64 div mul scale
-     cbitWidth cbitHt true [cbitWidth 0 0 cbitHt neg 0 cbitHt]
-     {currentfile picstr readhexstring pop} imagemask
-     grestore
-   } def
-
-/bwproc {
-  rgbproc
-  dup length 3 idiv string 0 3 0
-  5 -1 roll {
-    add 2 1 roll 1 sub dup 0 eq {
-      pop 3 idiv
-      3 -1 roll
-      dup 4 -1 roll
-      dup 3 1 roll
-      5 -1 roll put
-      1 add 3 0
-    } { 2 1 roll } ifelse
-  } forall
-  pop pop pop
-} def
-/colorimage where {pop} {
-  /colorimage {pop pop /rgbproc exch def {bwproc} image} bind def
-} ifelse
-
-% Hatching definitions
-/PtrnVL { 0 0 moveto 0 9 lineto stroke } def
-/PtrnHL { 0 9 moveto 9 9 lineto stroke } def
-/PtrnSPL { 0 0 moveto 9 9 lineto stroke } def
-/PtrnSNL { 0 9 moveto 9 0 lineto stroke } def
-/PtrnCVL { PtrnVL PtrnHL } def
-/PtrnCSL { PtrnSPL PtrnSNL } def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9
-/PaintProc { begin PtrnVL end } >> matrix makepattern /HatchPtrnVL exch def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9
-/PaintProc { begin PtrnHL end } >> matrix makepattern /HatchPtrnHL exch def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8
-/PaintProc { begin PtrnSPL end } >> matrix makepattern /HatchPtrnSPL exch def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 8 /YStep 8
-/PaintProc { begin PtrnSNL end } >> matrix makepattern /HatchPtrnSNL exch def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9
-/PaintProc { begin PtrnCVL end } >> matrix makepattern /HatchPtrnCVL exch def
-<</PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9
-/PaintProc { begin PtrnCSL end } >> matrix makepattern /HatchPtrnCSL exch def
-
-/ellipse {
-/endangle exch def
-/startangle exch def
-/yrad exch def
-/xrad exch def
-/y exch def
-/x exch def
-/r exch def
-/savematrix matrix currentmatrix def
-x y translate
-r rotate
-xrad yrad scale
-0 0 1 startangle endangle arc
-savematrix setmatrix
-} def
-
-
-%%EndProlog
-
-%%BeginSetup
-)PS";
 
 std::string SetupSection(const std::string& pageSize, const std::string& scale) {
     return "%%BeginFeature: *PageSize [" + pageSize + "]\n"
@@ -143,7 +39,7 @@ TEST(Prolog, HeaderPrologAndSetupAreExact) {
     Harness h;
     const std::string document = OpeningOf(h);
     EXPECT_EQ(document.substr(0, document.find("%%BoundingBox: ", 30)),
-              std::string(kProlog) + SetupSection("595 842", "0.709") +
+              Golden("prolog.txt") + SetupSection("595 842", "0.709") +
                   "\nshowpage\n%Restore original scale and line width\ngrestore\n"
                   "%%EndPage: 1 1\n%%Trailer\n");
 }
@@ -196,15 +92,15 @@ TEST(Prolog, NoPaperRecordWritesNoFeature) {
 TEST(Prolog, SetupResetsTheWrittenState) {
     Harness h;
     h.Open();
-    EXPECT_FLOAT_EQ(h.ps->currentLineWidth, 0.3f);
+    EXPECT_FLOAT_EQ(h.ps->written.currentLineWidth, 0.3f);
     EXPECT_FLOAT_EQ(h.ps->lineWidth, 0.3f);
     EXPECT_FLOAT_EQ(h.ps->edgeWidth, 0.3f);
-    EXPECT_EQ(h.ps->currentLineType, 0);
-    EXPECT_EQ(h.ps->currentJoin, 3);
-    EXPECT_EQ(h.ps->currentHatch, 0);
+    EXPECT_EQ(h.ps->written.currentLineType, 0);
+    EXPECT_EQ(h.ps->written.currentJoin, 3);
+    EXPECT_EQ(h.ps->written.currentHatch, 0);
     EXPECT_EQ(h.ps->edgeVisible, 1);
-    EXPECT_STREQ(h.ps->currentFont, "");
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
+    EXPECT_STREQ(h.ps->written.currentFont, "");
+    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
 TEST(Prolog, SetupWritesTheColourLastWrittenBefore) {
@@ -248,3 +144,57 @@ TEST(PrologRender, EveryHatchSelectionIsValidPostScript) {
     h.Close();
     ASSERT_TRUE(RenderDocument(h.Document(), 36, nullptr));
 }
+
+namespace {
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+} // namespace
+
+// ---- custom sheets ----
+
+struct SheetCase {
+    const char* name;
+    double width, height, mmPerUnit;
+    const char* feature; // the opening feature line, or "" for none
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class CustomSheet : public ::testing::TestWithParam<SheetCase> {};
+
+// A custom sheet of no size, or of more than 2^19 points a side, made
+// setpagedevice fail. Such a sheet is not requested, as when the profile has
+// no paper; every other size is requested as it comes.
+TEST_P(CustomSheet, IsRequestedOnlyWhenInterpretersTakeIt) {
+    REQUIRE_GHOSTSCRIPT();
+    const SheetCase& c = GetParam();
+    Harness h;
+    h.paper.paperType = 10;
+    h.paper.paperWidth = c.width;
+    h.paper.paperHeight = c.height;
+    h.paper.mmPerUnit = c.mmPerUnit;
+    h.Open();
+    ASSERT_EQ(h.Close(), 1);
+    const std::string document = h.Document();
+    if (*c.feature) {
+        EXPECT_NE(document.find(std::string("%%BeginSetup\n") + c.feature + "\n"),
+                  std::string::npos);
+    } else {
+        EXPECT_NE(document.find("%%BeginSetup\ngsave\n"), std::string::npos);
+        EXPECT_EQ(document.find("PageSize"), std::string::npos);
+    }
+    EXPECT_TRUE(RenderDocument(document, 4, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CustomSheet,
+    ::testing::Values(
+        SheetCase{"Usual", 100, 50, 1.0, "%%BeginFeature: *PageSize [283 141]"},
+        SheetCase{"LargestTaken", 184900, 10, 1.0, "%%BeginFeature: *PageSize [524125 28]"},
+        SheetCase{"TooLarge", 184960, 10, 1.0, ""},
+        SheetCase{"ZeroWidth", 0, 50, 1.0, ""},
+        SheetCase{"NegativeHeight", 100, -50, 1.0, ""},
+        SheetCase{"BelowOnePoint", 0.3, 50, 1.0, ""},
+        SheetCase{"NaNWidth", kNaN, 50, 1.0, ""},
+        SheetCase{"ZeroUnit", 100, 50, 0.0, ""},
+        SheetCase{"Huge", 1e300, 50, 1.0, ""}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return info.param.name; });

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "support/Access.h"
+#include "support/CommaLocale.h"
 #include "support/Ghostscript.h"
 #include "support/Harness.h"
+#include "support/PageRender.h"
 
 using Access = PostscriptDeviceTestAccess;
 
@@ -331,34 +333,17 @@ TEST_F(Raster, ImagesThatCannotBeDrawnWriteNothing) {
     EXPECT_EQ(Access::ImageOut(*h.ps, bitmap.get(), Rect(10, 10, 20, -1)), 0);
 }
 
-TEST(RasterClosed, DeviceWithoutOutputWritesNothing) {
-    Harness h; // never opened
-    auto colour = Make<CImg32>(1, 1, {1, 2, 3, 4});
-    auto bitmap = Make<CImg1>(8, 1, {0xff});
-    h.device->DisplayImage(colour.get(), Rect(0, 0, 5, 5));
-    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 5, 5));
-    EXPECT_EQ(h.Document(), "");
-}
-
 TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
-    // A thread locale with a decimal comma: installed, or made for the test.
-    const std::string dir =
-        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/psdevice-raster";
-    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-    if (!comma && std::system(("mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                               "/de_DE.UTF-8 > /dev/null 2>&1").c_str()) == 0 &&
-        setenv("LOCPATH", dir.c_str(), 1) == 0)
-        comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    REQUIRE_COMMA_LOCALE();
     Harness h;
     h.Open();
     auto colour = Make<CImg32>(2, 1, {0x12, 0xab, 0xcd, 0xef, 0x34, 0xef, 0x01, 0xff});
     auto bitmap = Make<CImg1>(8, 1, {0x80});
-    const locale_t previous = uselocale(comma);
-    h.device->DisplayImage(colour.get(), Rect(100, 200, 4, 2));
-    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 8, 1));
-    uselocale(previous);
-    freelocale(comma);
+    {
+        ThreadCommaLocale comma;
+        h.device->DisplayImage(colour.get(), Rect(100, 200, 4, 2));
+        h.device->DisplayImage(bitmap.get(), Rect(0, 0, 8, 1));
+    }
     const std::string text = h.Take();
     EXPECT_NE(text.find("\n4.000000 2.000000 scale\n"), std::string::npos) << text;
     EXPECT_NE(text.find(kTileSizeLine), std::string::npos) << text;
@@ -367,30 +352,7 @@ TEST(RasterLocale, RealsPrintWithAFullStopUnderACommaLocale) {
 
 // ---- Rendered ----
 
-namespace {
-
-class RasterRendered : public ::testing::Test {
-protected:
-    void SetUp() override {
-        h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
-        h.Open();
-    }
-    void Render() {
-        ASSERT_EQ(h.Close(), 1);
-        ASSERT_TRUE(RenderDocument(h.Document(), 72, &picture));
-    }
-    void ExpectAt(double x, double y, Rgb8 colour) {
-        EXPECT_TRUE(NearColour(picture.AtPoint(x, y), colour))
-            << "at (" << x << ", " << y << "): " << picture.AtPoint(x, y);
-    }
-
-    Harness h;
-    Picture picture;
-    const Rgb8 kRedPx{255, 0, 0}, kGreenPx{0, 255, 0}, kBluePx{0, 0, 255};
-    const Rgb8 kBlackPx{0, 0, 0}, kWhitePx{255, 255, 255};
-};
-
-} // namespace
+using RasterRendered = RenderedPage;
 
 TEST_F(RasterRendered, ColourImageIsUprightInItsTarget) {
     REQUIRE_GHOSTSCRIPT();

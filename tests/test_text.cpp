@@ -10,6 +10,7 @@
 
 #include "support/Access.h"
 #include "support/Ghostscript.h"
+#include "support/PageRender.h"
 #include "support/Harness.h"
 
 namespace {
@@ -177,8 +178,8 @@ TEST(UpdateFont, WritesOneLineForAChangeOfNameOrSize) {
     EXPECT_EQ(h.Take(), "11 /Helvetica SCF\n");
     Access::UpdateFont(*h.ps, "helvetica", 11); // case matters
     EXPECT_EQ(h.Take(), "11 /helvetica SCF\n");
-    EXPECT_STREQ(h.ps->currentFont, "helvetica");
-    EXPECT_EQ(h.ps->currentFontHeight, 11);
+    EXPECT_STREQ(h.ps->written.currentFont, "helvetica");
+    EXPECT_EQ(h.ps->written.currentFontHeight, 11);
 }
 
 TEST(UpdateFont, StartsAfreshOnANewPage) {
@@ -212,26 +213,15 @@ TEST(TextRun, WritesNothingWithoutSomethingToShow) {
     h.device->Text(&position, &run);
     failNextArrayAllocation = false;
     EXPECT_EQ(h.Take(), "");
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
-}
-
-TEST(TextRun, WritesNothingWhileNotConnected) {
-    Harness h; // not opened
-    const Chars chars = Ascii("abc");
-    IntPtT position{1, 2};
-    DevTxtT run{0, 12, 1.0, 0, chars.data()};
-    h.device->Text(&position, &run);
-    EXPECT_EQ(h.ps->currentFont[0], '\0');
-    EXPECT_EQ(h.ps->currentFontHeight, 0);
+    EXPECT_EQ(h.ps->written.currentFontHeight, 0);
 }
 
 // ---- rendering ----
 
-TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
+using TextRender = RenderedPage;
+
+TEST_F(TextRender, DrawsAtThePositionAlongTheAngle) {
     REQUIRE_GHOSTSCRIPT();
-    Harness h;
-    h.profile.mmPerPixel = 25.4 / 72; // one device pixel is one point
-    h.Open();
     const Rgb8 black{0, 0, 0};
 
     // "HHHH" at 40 points: Courier advances 24 points a character.
@@ -244,10 +234,7 @@ TEST(TextRender, DrawsAtThePositionAlongTheAngle) {
     h.ps->edgeWidth = 3;
     IntPtT center{400, 500};
     h.device->Circle(&center, 20);
-    ASSERT_EQ(h.Close(), 1);
-
-    Picture picture;
-    ASSERT_TRUE(RenderDocument(h.Document(), 72, &picture));
+    Render();
     // Horizontal run: ink to the right of its start, none above or before it.
     EXPECT_TRUE(picture.AnyInBox(100, 100, 196, 130, black));
     EXPECT_FALSE(picture.AnyInBox(100, 140, 200, 180, black));

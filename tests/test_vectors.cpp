@@ -247,28 +247,6 @@ TEST_F(Vectors, NoPointsOrNoArrayWritesNothing) {
     EXPECT_EQ(h.Take(), "");
 }
 
-TEST(VectorsUnconnected, ADeviceWithoutOutputWritesNothingAndDoesNotFail) {
-    Harness h; // never opened
-    IntPtT points[] = {{0, 0}, {1, 1}, {2, 0}};
-    const DrwEdgeFT flags[] = {DrwEdgeFT_Visible, DrwEdgeFT_Visible, DrwEdgeFT_CloseVisible};
-    IntRectT rect{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-    h.device->Polyline(points, 3);
-    h.device->FillPolygon(points, 3);
-    h.device->FilledPolygon(points, 3);
-    h.device->FilledPolygonSet(points, flags, 3);
-    h.device->Circle(&points[0], 1);
-    h.device->FilledCircle(points[0], 1);
-    h.device->Arc(&points[0], 1, 0, 90);
-    h.device->CircularArc(points[0], 1, points[1], points[2]);
-    for (int type = 0; type <= 3; ++type)
-        h.device->ArcClose(points[0], 1, points[1], points[2], static_cast<DrwArcCT>(type));
-    h.device->SetClipRect(&rect);
-    h.device->SetClipRect(nullptr);
-    h.device->EraseArea(0, 0, 1, 1, 0);
-    EXPECT_EQ(h.Document(), "");
-    EXPECT_TRUE(h.ps->clipStack.empty());
-}
-
 // ---- Block-written point lists ----
 
 std::string PointLines(const std::vector<IntPtT>& points) {

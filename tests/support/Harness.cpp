@@ -45,7 +45,7 @@ Harness::Harness() {
 }
 
 Harness::~Harness() {
-    if (ps && ps->outFile) device->CloseDevice();
+    if (ps && ps->document.Connected()) device->CloseDevice();
     delete window;
     delete device;
 }
@@ -54,12 +54,12 @@ void Harness::Open() {
     if (!device->Connect(nullptr)) throw std::runtime_error("Connect failed");
     window = device->CreateDeviceWindow(nullptr, nullptr);
     device->StartView(0);
-    std::fflush(ps->outFile);
+    ps->document.Flush();
     mark_ = ReadFile(path_.str()).size();
 }
 
 std::string Harness::Take() {
-    if (ps->outFile) std::fflush(ps->outFile);
+    ps->document.Flush();
     std::string all = ReadFile(path_.str());
     std::string piece = all.size() > mark_ ? all.substr(mark_) : std::string();
     mark_ = all.size();

@@ -17,4 +17,24 @@ inline Picture CloseAndRender(Harness& h) {
     return picture;
 }
 
+// A page on which one device pixel is one point: draw through h, then
+// Render() and look at the picture with ExpectAt.
+class RenderedPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.profile.mmPerPixel = 25.4 / 72;
+        h.Open();
+    }
+    void Render() { picture = CloseAndRender(h); }
+    void ExpectAt(double x, double y, Rgb8 colour) const {
+        EXPECT_TRUE(NearColour(picture.AtPoint(x, y), colour))
+            << "at (" << x << ", " << y << "): " << picture.AtPoint(x, y);
+    }
+
+    Harness h;
+    Picture picture;
+    const Rgb8 kRedPx{255, 0, 0}, kGreenPx{0, 255, 0}, kBluePx{0, 0, 255};
+    const Rgb8 kBlackPx{0, 0, 0}, kWhitePx{255, 255, 255};
+};
+
 #endif
