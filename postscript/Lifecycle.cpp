@@ -51,6 +51,7 @@ unsigned short PostscriptDevice::Connect(void*) {
     // The first character marks the pipe and is skipped whatever it is.
     if (pipe && name[0] == '\0') return 0;
     clipStack.clear();
+    languageLevel = 2;
     return document.Open(pipe ? name + 1 : name, pipe) ? 1 : 0;
 }
 

@@ -143,6 +143,15 @@ private:
     void data_out(SampleEncoder& encoder, const unsigned char* pixels, int width, int height,
                   int bytesPerPixel);
     void pspx_output_ras(int x, int y, int rowBytes, int height, const unsigned char* bytes);
+    void pspx_output_ras(SampleEncoder& encoder, int x, int y, int rowBytes, int height,
+                         const unsigned char* bytes);
+    // Whether the document is a figure, whose images go through the
+    // compressing filters (raster file).
+    bool FigureDocument() const;
+    // A colour image's figure form; false, with nothing written, when the
+    // compressor cannot have its memory (colour-image file).
+    bool FigureImageOut(const unsigned char* pixels, int w, int h, const IntRectT& target,
+                        unsigned width, unsigned height);
     void pspx_output_tile(const unsigned char* bytes, int x, int y, int widthBytes, int rows,
                           int rowBytes);
     void pspx_output_tile(SampleEncoder& encoder, const unsigned char* bytes, int x, int y,
@@ -179,6 +188,10 @@ public:
     // What the document had in force when each open clip was opened; the
     // matching grestore brings it back.
     std::vector<WrittenState> clipStack;
+
+    // The language level the document needs: 2, or 3 once an image used
+    // the FlateDecode filter. A figure's header states it.
+    int languageLevel = 2;
 };
 
 class PSDEVICE_API PostscriptDeviceWindow : public DeviceWindow {

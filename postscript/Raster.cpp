@@ -35,6 +35,8 @@ void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
     }
 }
 
+bool PostscriptDevice::FigureDocument() const { return profile && profile->documentKind == 1; }
+
 void PostscriptDevice::GetSourceRectangle(const IImg* image, IntRectT& rect) {
     int minX = 0, minY = 0, maxX = -1, maxY = -1; // no image: an empty area
     if (image) {

@@ -107,6 +107,7 @@ Pair Draw(const std::function<void(Harness&)>& draw) {
 // Both documents rendered at dpi agree on every pixel of the box (in points
 // from the lower left corner of the page, where both put the drawing).
 void ExpectSameRender(const Pair& pair, int dpi, int x0, int y0, int x1, int y1) {
+    ASSERT_NE(pair.figure.find("/FlateDecode filter"), std::string::npos) << "nothing compressed";
     Picture page, figure;
     ASSERT_TRUE(RenderDocument(pair.page, dpi, &page));
     ASSERT_TRUE(RenderDocument(pair.figure, dpi, &figure));
@@ -138,12 +139,13 @@ TEST(FigureImages, ColourImageIsDeflatedAsciiText) {
         auto image = Photo(40, 30, 1);
         h.device->DisplayImage(image.get(), Rect(100, 100, 40, 30));
     });
-    EXPECT_TRUE(Contains(pair.page, "readhexstring")) << "a page keeps its hexadecimal samples";
+    const std::string hex = "{currentfile oneline readhexstring pop}";
+    EXPECT_TRUE(Contains(pair.page, hex)) << "a page keeps its hexadecimal samples";
     EXPECT_FALSE(Contains(pair.page, "FlateDecode"));
     EXPECT_TRUE(Contains(pair.figure, "/ASCII85Decode filter")) << pair.figure;
     EXPECT_TRUE(Contains(pair.figure, "/FlateDecode filter")) << pair.figure;
     EXPECT_TRUE(Contains(pair.figure, "/Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 40"));
-    EXPECT_FALSE(Contains(pair.figure, "readhexstring"));
+    EXPECT_FALSE(Contains(pair.figure, hex));
     EXPECT_TRUE(Contains(pair.figure, "~>\n"));
 }
 
@@ -294,14 +296,15 @@ TEST(FigureImagesRendered, PdfOfAFigureOpensInPdftoppm) {
 TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
     REQUIRE_GHOSTSCRIPT();
     Random rnd{2026};
-    int documents = 0;
+    int documents = 0, compressed = 0;
     for (int run = 0; run < 24; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        // First byte 0: connected and on the page. Then calls, most of them
-        // opcode 20 (an image) followed by its bytes.
+        // First byte 0: connected and on the page. Then calls: images (20),
+        // at times a clip (21) or its end (22), each followed by its bytes.
         std::vector<uint8_t> input{0};
         for (int call = 0; call < 8; ++call) {
-            input.push_back(rnd.Next() % 4 == 0 ? static_cast<uint8_t>(rnd.Next()) : 20);
+            const unsigned pick = rnd.Next() % 8;
+            input.push_back(pick == 0 ? 21 : pick == 1 ? 22 : 20);
             for (int i = 0; i < 40; ++i) input.push_back(static_cast<uint8_t>(rnd.Next()));
         }
         TempPath stem("");
@@ -313,6 +316,7 @@ TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
                 EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
                 EXPECT_TRUE(RenderDocument(document, 36, nullptr));
                 ++documents;
+                if (document.find("/FlateDecode filter") != std::string::npos) ++compressed;
             },
             devicecalls::Documents::FiguresToo);
         EXPECT_EQ(problems, "");
@@ -320,4 +324,5 @@ TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
         std::remove((stem.str() + ".1.eps").c_str());
     }
     EXPECT_GE(documents, 20);
+    EXPECT_GE(compressed, 10);
 }
