@@ -290,39 +290,57 @@ TEST(FigureImagesRendered, PdfOfAFigureOpensInPdftoppm) {
 
 // ---- Hostile images ----
 
-// Runs of host calls, most of them images of every depth and size (empty,
-// cut short, huge targets), on figure documents from the fuzz targets'
-// decoder: every document passes the document check and renders.
+// Figures with images of every shape a host can hand over: empty and
+// one-pixel images, bitmaps blank and full, noise, targets of no size, of
+// negative size, enlarged a hundredfold, far off the page, cut by clips.
+// Every document passes the document check and renders.
 TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
     REQUIRE_GHOSTSCRIPT();
     Random rnd{2026};
-    int documents = 0, compressed = 0;
-    for (int run = 0; run < 24; ++run) {
+    auto pick = [&rnd](int n) { return static_cast<int>(rnd.Next() % static_cast<unsigned>(n)); };
+    int compressed = 0;
+    for (int run = 0; run < 16; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        // First byte 0: connected and on the page. Then calls: images (20),
-        // at times a clip (21) or its end (22), each followed by its bytes.
-        std::vector<uint8_t> input{0};
-        for (int call = 0; call < 8; ++call) {
-            const unsigned pick = rnd.Next() % 8;
-            input.push_back(pick == 0 ? 21 : pick == 1 ? 22 : 20);
-            for (int i = 0; i < 40; ++i) input.push_back(static_cast<uint8_t>(rnd.Next()));
+        Harness h;
+        h.profile.documentKind = kFigure;
+        h.Open();
+        h.gc.GetLineContext()->SetColor(&kRed);
+        h.Apply();
+        for (int call = 0; call < 6; ++call) {
+            const int w = pick(70) - 2, hgt = pick(70) - 2;
+            std::unique_ptr<IImg> image;
+            unsigned char* data = nullptr;
+            size_t bytes = 0;
+            if (pick(2)) {
+                auto c = std::make_unique<CImg32>(w, hgt);
+                data = c->peekData();
+                bytes = static_cast<size_t>(c->GetBytesPerRow()) * c->GetHeight();
+                image = std::move(c);
+            } else {
+                auto b = std::make_unique<CImg1>(w, hgt);
+                data = b->peekData();
+                bytes = static_cast<size_t>(b->GetBytesPerRow()) * b->GetHeight();
+                image = std::move(b);
+            }
+            const int fill = pick(3); // noise, all set, all clear
+            for (size_t i = 0; data && i < bytes; ++i)
+                data[i] = fill == 0 ? static_cast<unsigned char>(rnd.Next()) : fill == 1 ? 0xff : 0;
+            static const int kExtents[] = {0, 1, -1, 7, 64, 333, 3000};
+            static const int kCorners[] = {0, 10, 500, -40, -20000000, 2000000000};
+            const int tw = kExtents[pick(7)], th = kExtents[pick(7)];
+            IntRectT target = Rect(kCorners[pick(6)], kCorners[pick(6)], tw, th);
+            if (pick(5) == 0) {
+                IntRectT clip = Rect(pick(400), pick(400), pick(300) + 1, pick(300) + 1);
+                h.device->SetClipRect(&clip);
+            }
+            h.device->DisplayImage(image.get(), target);
+            if (pick(4) == 0) h.device->SetClipRect(nullptr);
         }
-        TempPath stem("");
-        const std::string problems = devicecalls::Run(
-            input.data(), input.size(), stem.str(),
-            [&](const devicecalls::ClosedDocument& d) {
-                if (d.path.empty()) return;
-                const std::string document = ReadFile(d.path);
-                EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
-                EXPECT_TRUE(RenderDocument(document, 36, nullptr));
-                ++documents;
-                if (document.find("/FlateDecode filter") != std::string::npos) ++compressed;
-            },
-            devicecalls::Documents::FiguresToo);
-        EXPECT_EQ(problems, "");
-        std::remove((stem.str() + ".0.eps").c_str());
-        std::remove((stem.str() + ".1.eps").c_str());
+        ASSERT_EQ(h.Close(), 1);
+        const std::string document = h.Document();
+        if (document.find("/FlateDecode filter") != std::string::npos) ++compressed;
+        EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
+        EXPECT_TRUE(RenderDocument(document, 36, nullptr));
     }
-    EXPECT_GE(documents, 20);
-    EXPECT_GE(compressed, 10);
+    EXPECT_GE(compressed, 12);
 }
