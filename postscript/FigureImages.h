@@ -8,7 +8,6 @@
 #define PSDEVICE_POSTSCRIPT_FIGUREIMAGES_H
 
 #include <cstddef>
-#include <memory>
 
 #include "postscript/FlateAscii85.h"
 #include "postscript/SampleEncoder.h"

@@ -60,7 +60,7 @@ public:
     // writes the text's end "~>" and a line feed. Further calls do nothing.
     void Finish();
 
-    // Raw bytes taken in and text bytes written, for the benchmark.
+    // Text bytes written since Start.
     unsigned long long TextBytes() const { return textBytes_; }
 
 private:
