@@ -22,7 +22,10 @@ public:
     // False when it cannot be opened (nothing is then connected).
     bool Open(const char* name, bool pipe);
     // Whether an output is open.
-    bool Connected() const { return channel_ != nullptr; }
+    bool Connected() const { return channel_ && channel_->stream; }
+    // Whether no copy of the device shares this document: the last owner
+    // finishes a document that nobody closed.
+    bool SoleOwner() const { return channel_.use_count() == 1; }
     // From here on the document's bytes go out: the page is open. Before,
     // whatever is written is dropped, so nothing precedes the header.
     void BeginPage() {

@@ -13,7 +13,12 @@ const int kPipeOutput = 2;
 
 PostscriptDevice::PostscriptDevice() = default;
 
-PostscriptDevice::~PostscriptDevice() {}
+PostscriptDevice::~PostscriptDevice() {
+    // A host that deletes its device without closing it still gets a whole
+    // document, and its file or command is not left open: the last owner of
+    // the document completes it as CloseDevice does.
+    if (document.Connected() && document.SoleOwner()) PostscriptDevice::CloseDevice();
+}
 
 IDevice* PostscriptDevice::create() { return new (std::nothrow) PostscriptDevice(); }
 

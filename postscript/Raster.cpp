@@ -1,5 +1,6 @@
 // Raster images: dispatch by depth and fitting into the target.
 #include "image/Img.h"
+#include "postscript/CurveReach.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/Saturate.h"
 
@@ -18,6 +19,17 @@ unsigned Rounded(double v) { return saturate::ToUnsigned(v + 0.5); }
 
 void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
     if (!document.PageOpen() || !image) return;
+    // An image whose picture reaches beyond where interpreters can place
+    // curves is left out with them: its sample matrix puts some interpreters
+    // past their fixed-point device space, and they fail on the whole page.
+    IntRectT source;
+    GetSourceRectangle(image, source);
+    unsigned width = 0, height = 0;
+    ComputeImageScale(&source, &target, width, height);
+    const double x = target.corner[0].x, y = target.corner[0].y;
+    for (const double cx : {x, x + width})
+        for (const double cy : {y, y + height})
+            if (!pscurve::WithinReach(cx, cy, 0.0, pointsPerPixel)) return;
     // The depth picks the path; the cast is checked, since a fax image
     // reports 1 bit too but is not a bitmap.
     switch (image->GetBitsPerPixel()) {

@@ -4,6 +4,7 @@
 # (default 60), one after the other, in one process each:
 #   fuzz_device  host calls on one device, decoded from the input
 #   fuzz_scene   psdraw scene text, parsed and drawn
+#   fuzz_image   psdraw's image readers (PNG, PBM), fed a file's bytes
 #   scripts/fuzz.sh [SECONDS]
 # Each starts from the committed seeds in fuzz/corpus/<target> and keeps what
 # it finds in build-fuzz/corpus/<target>. An input that crashes, leaks, hangs
@@ -18,21 +19,24 @@ seconds=${1:-60}
 dir=build-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPSDEVICE_BUILD_FUZZ=ON -DPSDEVICE_BUILD_TESTS=OFF -DPSDEVICE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target fuzz_device fuzz_scene
+cmake --build "$dir" -j"$(nproc)" --target fuzz_device fuzz_scene fuzz_image
 
 mkdir -p "$dir/findings"
 failed=0
 summary=()
-for target in device scene; do
+for target in device scene image; do
   corpus="$dir/corpus/$target"
   log="$dir/fuzz-$target.log"
   mkdir -p "$corpus"
   echo "fuzz_$target: ${seconds} s"
   status=0
   # A bitmap or text several thousand pixels long is drawn within a second
-  # even with the sanitizers; ten seconds for one input is a hang.
+  # even with the sanitizers; ten seconds for one input is a hang. Image
+  # files get room for a few compressed rows more.
+  max_len=8192
+  [ "$target" = image ] && max_len=65536
   "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
     "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")

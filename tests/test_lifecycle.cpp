@@ -2,6 +2,8 @@
 // the close with the trailer that states the bounding box.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <string>
 
 #include "support/Harness.h"
@@ -196,5 +198,62 @@ TEST(Lifecycle, ACopyDrawsIntoTheSameDocument) {
     EXPECT_EQ(h.Close(), 1);
     EXPECT_EQ(copy.CloseDevice(), 0);
     copy.Polyline(points, 2); // writes nowhere
+    EXPECT_TRUE(EndsWith(h.Document(), "%%EOF\n"));
+}
+
+namespace {
+// The file descriptors this process has open.
+int OpenDescriptors() {
+    int n = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++n;
+        closedir(dir);
+    }
+    return n;
+}
+} // namespace
+
+// A host that deletes its device without closing it still gets the whole
+// document, and no stream stays open: not the file, and not the pipe, whose
+// command would otherwise wait for more forever.
+TEST(Lifecycle, DeletingAnOpenDeviceCompletesItsDocument) {
+    for (const bool pipe : {false, true}) {
+        TempPath path;
+        const int before = OpenDescriptors();
+        {
+            Harness h;
+            if (pipe) h.OutputTo("|cat > " + path.str(), 2);
+            else h.OutputTo(path.str());
+            h.Open();
+            IntPtT points[] = {{0, 0}, {5, 5}};
+            h.device->Polyline(points, 2);
+            delete h.device; // no CloseDevice
+            h.device = nullptr;
+            h.ps = nullptr;
+        }
+        EXPECT_EQ(OpenDescriptors(), before) << (pipe ? "pipe" : "file");
+        const std::string document = ReadFile(path.str());
+        EXPECT_NE(document.find("5 5 L\nS\n"), std::string::npos);
+        EXPECT_TRUE(EndsWith(document, Trailer("0 0 567 425"))) << (pipe ? "pipe" : "file");
+    }
+}
+
+// Copies share one document: it is completed when the last of them goes,
+// not by the first.
+TEST(Lifecycle, TheLastCopyDeletedCompletesTheDocument) {
+    Harness h;
+    h.Open();
+    auto* copy = new PostscriptDevice(*h.ps);
+    IntPtT points[] = {{0, 0}, {5, 5}};
+    delete h.device;
+    h.device = nullptr;
+    h.ps = nullptr;
+    copy->Polyline(points, 2); // still open
+    h.device = copy;
+    h.ps = copy;
+    EXPECT_EQ(h.Take(), "0 setlinejoin\n0 0 M\n5 5 L\nS\n");
+    delete copy;
+    h.device = nullptr;
+    h.ps = nullptr;
     EXPECT_TRUE(EndsWith(h.Document(), "%%EOF\n"));
 }

@@ -13,59 +13,10 @@
 #include <vector>
 
 #include "psdraw/ImageFiles.h"
+#include "PsdrawRun.h"
 #include "support/Ghostscript.h"
 #include "support/Harness.h"
 
-namespace {
-// A scene that uses no image: the document it gives is the same wherever it runs.
-const char kScene[] = "window 200 100\n"
-                      "line-color 255 0 0\n"
-                      "line-width 2\n"
-                      "polyline 10 10 190 90\n"
-                      "text 20 50 12 0 \"psdraw\"\n";
-
-// psdraw run in a folder of its own, with what it printed kept.
-class PsdrawRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/psdraw-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-    // The file names in the folder, sorted: no temporary file may stay behind.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // Runs "psdraw ARGS" in the folder through the shell; before is put in
-    // front of the command (variables, a redirection of standard input).
-    int Run(const std::string& args, const std::string& before = "") {
-        const std::string command = "cd '" + dir_ + "' && " + before + " '" PSDRAW_EXE "' " + args +
-                                    " > '" + out_.str() + "' 2> '" + err_.str() + "'";
-        const int status = std::system(command.c_str());
-        stdout_ = ReadFile(out_.str());
-        stderr_ = ReadFile(err_.str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string dir_;
-    TempPath out_{".out"};
-    TempPath err_{".err"};
-    std::string stdout_;
-    std::string stderr_;
-};
-} // namespace
 
 TEST_F(PsdrawRun, HelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(Run("--help"), 0);

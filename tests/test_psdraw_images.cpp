@@ -2,12 +2,18 @@
 // bits that become ink, and the faults reported for broken or huge files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "psdraw/ImageCache.h"
 #include "psdraw/ImageFiles.h"
 #include "psdraw/SceneParser.h"
 #include "support/Harness.h"
@@ -185,29 +191,154 @@ TEST(ImageFiles, BrokenFilesAreUnreadableAndHugeOnesTooLarge) {
     }
 }
 
-TEST(ImageFiles, SceneImagesAreFoundBesideTheSceneAndFaultsNameTheLine) {
+// An image command as the parser makes it.
+SceneCommand ImageCommand(const std::string& path, int line = 1, int width = 0, int height = 0) {
+    SceneCommand command;
+    command.op = SceneOp::Image;
+    command.line = line;
+    command.path = path;
+    command.imageWidth = width;
+    command.imageHeight = height;
+    return command;
+}
+
+TEST(ImageCache, ImagesAreFoundBesideTheSceneAndFaultsNameTheLine) {
     TempPath pbm(".pbm");
     WriteText(pbm.str(), "P1 1 1 1");
     const size_t slash = pbm.str().rfind('/');
     const std::string folder = pbm.str().substr(0, slash);
     const std::string file = pbm.str().substr(slash + 1);
 
-    Scene scene;
+    ImageCache images(folder);
     std::string error;
-    ASSERT_TRUE(ParseScene("# images\nimage 0 0 0 0 \"" + file + "\"\nimage 9 9 5 5 " + file,
-                           "scene.txt", &scene, &error));
-    ASSERT_EQ(LoadSceneImages(&scene, folder, &error), ImageStatus::Ok) << error;
-    ASSERT_TRUE(scene.commands[0].image);
-    EXPECT_EQ(scene.commands[0].image, scene.commands[1].image); // read once
+    SceneCommand first = ImageCommand(file);
+    ASSERT_EQ(images.Load("scene.txt", &first, &error), ImageStatus::Ok) << error;
+    ASSERT_TRUE(first.image);
 
-    ASSERT_TRUE(ParseScene("\n\nimage 0 0 0 0 missing.png", "scene.txt", &scene, &error));
-    EXPECT_EQ(LoadSceneImages(&scene, folder, &error), ImageStatus::Unreadable);
+    SceneCommand missing = ImageCommand("missing.png", 3);
+    EXPECT_EQ(images.Load("scene.txt", &missing, &error), ImageStatus::Unreadable);
     EXPECT_EQ(error, "scene.txt:3: cannot read image 'missing.png': No such file or directory");
 
-    WriteText(pbm.str(), "P4 17000 1\n");
-    ASSERT_TRUE(ParseScene("image 0 0 0 0 " + pbm.str(), "scene.txt", &scene, &error));
-    EXPECT_EQ(LoadSceneImages(&scene, "/elsewhere", &error), ImageStatus::TooLarge);
-    EXPECT_EQ(error, "scene.txt:1: image '" + pbm.str() +
+    TempPath huge(".pbm");
+    WriteText(huge.str(), "P4 17000 1\n");
+    SceneCommand tooLarge = ImageCommand(huge.str());
+    EXPECT_EQ(ImageCache("/elsewhere").Load("scene.txt", &tooLarge, &error),
+              ImageStatus::TooLarge);
+    EXPECT_EQ(error, "scene.txt:1: image '" + huge.str() +
                          "': the image is 17000 x 1 pixels; at most 16384 a side and 16777216 "
                          "in all are drawn");
+}
+
+// Names that reach one file, however spelt (and through a hard link), share
+// one decoded copy: a scene that names an image in many ways holds it once.
+TEST(ImageCache, OneFileIsReadOnceWhateverItsName) {
+    TempPath pbm(".pbm");
+    WriteText(pbm.str(), "P4 64 64\n" + std::string(512, '\x55'));
+    const size_t slash = pbm.str().rfind('/');
+    const std::string folder = pbm.str().substr(0, slash);
+    const std::string file = pbm.str().substr(slash + 1);
+    TempPath link(".pbm");
+    std::remove(link.c_str());
+    ASSERT_EQ(::link(pbm.c_str(), link.c_str()), 0);
+
+    ImageCache images(folder);
+    std::string error;
+    const std::string names[] = {file, "./" + file, "././" + file, "../" +
+                                 folder.substr(folder.rfind('/') + 1) + "/" + file,
+                                 pbm.str(), link.str()};
+    std::shared_ptr<IImg> first;
+    for (const std::string& name : names) {
+        SceneCommand command = ImageCommand(name);
+        ASSERT_EQ(images.Load("scene.txt", &command, &error), ImageStatus::Ok) << name << error;
+        if (!first) first = command.image;
+        EXPECT_EQ(command.image, first) << name;
+    }
+    EXPECT_EQ(images.Count(), 1u);
+    EXPECT_EQ(images.Bytes(), 512u);
+}
+
+// Kept images stay within the budget: the ones drawn least recently go
+// first, and a bitmap drawn at other sizes counts the pictures it keeps.
+TEST(ImageCache, KeptImagesStayWithinTheBudget) {
+    std::vector<std::unique_ptr<TempPath>> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(std::make_unique<TempPath>(".pbm"));
+        WriteText(files.back()->str(), "P4 80 100\n" + std::string(1000, '\x0F'));
+    }
+    ImageCache images("", 2500); // room for two 1000-byte bitmaps
+    std::string error;
+    std::shared_ptr<IImg> kept[3];
+    for (int i = 0; i < 3; ++i) {
+        SceneCommand command = ImageCommand(files[i]->str());
+        ASSERT_EQ(images.Load("scene.txt", &command, &error), ImageStatus::Ok) << error;
+        kept[i] = command.image;
+    }
+    EXPECT_EQ(images.Count(), 2u);
+    EXPECT_EQ(images.Bytes(), 2000u);
+    // The first went: reading it again makes a new copy.
+    SceneCommand again = ImageCommand(files[0]->str());
+    ASSERT_EQ(images.Load("scene.txt", &again, &error), ImageStatus::Ok);
+    EXPECT_NE(again.image, kept[0]);
+    // Drawn at 160 x 200, the bitmap keeps a 4000-byte picture: over budget.
+    SceneCommand larger = ImageCommand(files[1]->str(), 1, 160, 200);
+    ASSERT_EQ(images.Load("scene.txt", &larger, &error), ImageStatus::Ok);
+    EXPECT_LE(images.Bytes(), 2500u);
+}
+
+// The fuzz target's seeds: every valid layout is read, and every broken file
+// is refused with a reason and no image.
+TEST(ImageFiles, EverySeedOfTheImageFuzzerIsReadOrRefusedWithAReason) {
+    const std::string folder = std::string(PSDRAW_SOURCE_DIR) + "/fuzz/corpus/image";
+    const std::vector<std::string> readable = {
+        "bilevel-grey-trns.png", "bilevel-grey.png", "bilevel-palette.png", "grey-alpha.png",
+        "grey.png",              "grey16.png",       "interlaced.png",      "palette-trns.png",
+        "plain.pbm",             "raw.pbm",          "rgb.png",             "rgba.png",
+        "with-text.png"};
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        std::unique_ptr<IImg> image;
+        std::string error;
+        const ImageStatus status = ReadImageFile(entry.path().string(), &image, &error);
+        const bool valid =
+            std::find(readable.begin(), readable.end(), name) != readable.end();
+        EXPECT_EQ(status == ImageStatus::Ok, valid) << name << ": " << error;
+        EXPECT_EQ(static_cast<bool>(image), status == ImageStatus::Ok) << name;
+        EXPECT_TRUE(status == ImageStatus::Ok || !error.empty()) << name;
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 20);
+}
+
+// Memory that runs out while an image is decoded is reported as that.
+TEST(ImageFiles, RunningOutOfMemoryIsReportedAsThat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space limit does not apply under AddressSanitizer";
+#else
+    TempPath png(".png");
+    const std::vector<unsigned char> row(4096, 0x80);
+    ASSERT_TRUE(WritePng(png.str(), PngLayout{4096, 4096, 8, PNG_COLOR_TYPE_GRAY,
+                                              std::vector<std::vector<unsigned char>>(4096, row),
+                                              {}, {}}));
+    TempPath scene(".scene");
+    WriteText(scene.str(), "image 0 0 0 0 " + png.str() + "\n");
+    TempPath document(".eps");
+    TempPath messages(".err");
+    // 48 MiB of address space: room for psdraw, not for the 64 MiB picture.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit space{48 << 20, 48 << 20};
+        setrlimit(RLIMIT_AS, &space);
+        if (!freopen(messages.c_str(), "w", stderr)) _exit(126);
+        execl(PSDRAW_EXE, PSDRAW_EXE, scene.c_str(), "-o", document.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(ReadFile(messages.str()),
+              scene.str() + ":1: cannot read image '" + png.str() +
+                  "': not enough memory for a 4096 x 4096 pixel image\n");
+#endif
 }

@@ -14,35 +14,83 @@
 #include "support/Harness.h"
 
 namespace {
+// The fields a command sets, by name, in a fixed order; fields left at
+// their defaults are not shown.
+std::string Fields(const SceneCommand& c) {
+    std::string out;
+    auto add = [&out](const std::string& field) { out += (out.empty() ? "" : ", ") + field; };
+    auto point = [](IntPtT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    if (c.color.red || c.color.green || c.color.blue)
+        add("color " + std::to_string(c.color.red) + " " + std::to_string(c.color.green) + " " +
+            std::to_string(c.color.blue));
+    if (c.value) add("value " + std::to_string(c.value));
+    if (!c.points.empty()) {
+        std::string points = "points";
+        for (IntPtT p : c.points) points += " " + point(p);
+        add(points);
+    }
+    if (!c.flags.empty()) {
+        std::string flags = "flags";
+        for (DrwEdgeFT f : c.flags) flags += " " + std::to_string(static_cast<int>(f));
+        add(flags);
+    }
+    const std::pair<const char*, const IntPtT*> points[] = {
+        {"center", &c.center}, {"u", &c.axisU}, {"v", &c.axisV}, {"from", &c.from},
+        {"to", &c.to},         {"at", &c.at}};
+    for (const auto& p : points) {
+        if (p.first == std::string("u") && c.radius) add("radius " + std::to_string(c.radius));
+        if (p.second->x || p.second->y) add(std::string(p.first) + " " + point(*p.second));
+    }
+    if (c.closure) add("closure " + std::to_string(c.closure));
+    if (c.rect.x0 || c.rect.y0 || c.rect.x1 || c.rect.y1)
+        add("rect " + std::to_string(c.rect.x0) + " " + std::to_string(c.rect.y0) + " " +
+            std::to_string(c.rect.x1) + " " + std::to_string(c.rect.y1));
+    if (c.textHeight) add("height " + std::to_string(c.textHeight));
+    if (c.textAngle) add("angle " + std::to_string(c.textAngle));
+    if (c.imageWidth || c.imageHeight)
+        add("size " + std::to_string(c.imageWidth) + " " + std::to_string(c.imageHeight));
+    if (c.level) add("level " + std::to_string(c.level));
+    return out;
+}
+
 struct GoodLine {
     const char* line;
     SceneOp op;
-    std::vector<int> values;
+    CommandKind kind;
+    const char* fields;
 };
 
+const CommandKind kAttribute = CommandKind::Attribute, kDrawing = CommandKind::Drawing;
+
 const GoodLine kGoodLines[] = {
-    {"line-color 255 128 0", SceneOp::LineColor, {255, 128, 0}},
-    {"LINE-TYPE Dashed", SceneOp::LineType, {1}},
-    {"line-type 13", SceneOp::LineType, {13}},
-    {"edge-type invisible", SceneOp::EdgeType, {99}},
-    {"line-join bevel", SceneOp::LineJoin, {4}},
-    {"edge-join mitre", SceneOp::EdgeJoin, {0}},
-    {"edge-visible off", SceneOp::EdgeVisible, {0}},
-    {"line-width 3", SceneOp::LineWidth, {3}},
-    {"fill-style hatch", SceneOp::FillStyle, {3}},
-    {"hatch-style diagonal-cross", SceneOp::HatchStyle, {6}},
-    {"marker-color 1 2 3", SceneOp::MarkerColor, {1, 2, 3}},
-    {"polyline 0 0 +10 -10", SceneOp::Polyline, {0, 0, 10, -10}},
-    {"fill-polygon 0 0 10 0 5 5", SceneOp::FillPolygon, {0, 0, 10, 0, 5, 5}},
-    {"polygon-set 0 0 1 100 0 1 50 80 3", SceneOp::PolygonSet, {0, 0, 1, 100, 0, 1, 50, 80, 3}},
-    {"filled-circle -40000 40000 0", SceneOp::FilledCircle, {-40000, 40000, 0}},
-    {"arc-close 0 0 100 100 0 50 50 pie", SceneOp::ArcClose, {0, 0, 100, 100, 0, 50, 50, 2}},
-    {"elliptical-arc-close 0 0 10 0 0 5 3 3 0 -7 chord", SceneOp::EllipticalArcClose,
-     {0, 0, 10, 0, 0, 5, 3, 3, 0, -7, 1}},
-    {"clip 10 20 110 220   # a trailing comment", SceneOp::Clip, {10, 20, 110, 220}},
-    {"erase 0 0 50 30", SceneOp::Erase, {0, 0, 50, 30}},
-    {"level-start", SceneOp::LevelStart, {}},
-    {"level-start 7", SceneOp::LevelStart, {7}},
+    {"line-color 255 128 0", SceneOp::LineColor, kAttribute, "color 255 128 0"},
+    {"LINE-TYPE Dashed", SceneOp::LineType, kAttribute, "value 1"},
+    {"line-type 13", SceneOp::LineType, kAttribute, "value 13"},
+    {"edge-type invisible", SceneOp::EdgeType, kAttribute, "value 99"},
+    {"line-join bevel", SceneOp::LineJoin, kAttribute, "value 4"},
+    {"edge-join mitre", SceneOp::EdgeJoin, kAttribute, ""},
+    {"edge-visible on", SceneOp::EdgeVisible, kAttribute, "value 1"},
+    {"line-width 3", SceneOp::LineWidth, kAttribute, "value 3"},
+    {"fill-style hatch", SceneOp::FillStyle, kAttribute, "value 3"},
+    {"hatch-style diagonal-cross", SceneOp::HatchStyle, kAttribute, "value 6"},
+    {"marker-color 1 2 3", SceneOp::MarkerColor, kAttribute, "color 1 2 3"},
+    {"polyline 0 0 +10 -10", SceneOp::Polyline, kDrawing, "points 0 0 10 -10"},
+    {"fill-polygon 0 0 10 0 5 5", SceneOp::FillPolygon, kDrawing, "points 0 0 10 0 5 5"},
+    {"polygon-set 0 0 1 100 0 1 50 80 3", SceneOp::PolygonSet, kDrawing,
+     "points 0 0 100 0 50 80, flags 1 1 3"},
+    {"filled-circle -40000 40000 7", SceneOp::FilledCircle, kDrawing,
+     "center -40000 40000, radius 7"},
+    {"arc 1 2 30 0 90", SceneOp::Arc, kDrawing, "center 1 2, radius 30"},
+    {"arc-close 1 2 100 100 0 50 50 pie", SceneOp::ArcClose, kDrawing,
+     "center 1 2, radius 100, from 100 0, to 50 50, closure 2"},
+    {"elliptical-arc-close 1 2 10 0 0 5 3 3 0 -7 chord", SceneOp::EllipticalArcClose, kDrawing,
+     "center 1 2, u 10 0, v 0 5, from 3 3, to 0 -7, closure 1"},
+    {"clip 10 20 110 220   # a trailing comment", SceneOp::Clip, kDrawing, "rect 10 20 110 220"},
+    {"erase 0 0 50 30", SceneOp::Erase, kDrawing, "rect 0 0 50 30"},
+    {"text 10 20 12 -90 \"a\"", SceneOp::Text, kDrawing, "at 10 20, height 12, angle -90"},
+    {"image 5 6 10 20 logo.png", SceneOp::Image, kDrawing, "at 5 6, size 10 20"},
+    {"level-start", SceneOp::LevelStart, kDrawing, ""},
+    {"level-start 7", SceneOp::LevelStart, kDrawing, "level 7"},
 };
 
 Scene Parse(const std::string& text) {
@@ -65,7 +113,8 @@ TEST(SceneParse, EachLineBecomesItsCommandWithNamesTurnedIntoValues) {
         const Scene scene = Parse(good.line);
         ASSERT_EQ(scene.commands.size(), 1u) << good.line;
         EXPECT_EQ(scene.commands[0].op, good.op) << good.line;
-        EXPECT_EQ(scene.commands[0].values, good.values) << good.line;
+        EXPECT_EQ(scene.commands[0].kind, good.kind) << good.line;
+        EXPECT_EQ(Fields(scene.commands[0]), good.fields) << good.line;
         EXPECT_EQ(scene.commands[0].line, 1) << good.line;
     }
 }
@@ -78,11 +127,9 @@ TEST(SceneParse, AnglesTextAndFileNamesKeepWhatWasWritten) {
     ASSERT_EQ(scene.commands.size(), 4u);
     EXPECT_EQ(scene.commands[0].startAngle, -45.5);
     EXPECT_EQ(scene.commands[0].endAngle, 100.0);
-    EXPECT_EQ(scene.commands[1].values, (std::vector<int>{10, 20, 12, -90}));
     EXPECT_EQ(scene.commands[1].text,
               (std::vector<unsigned short>{'a', '"', 'b', '\\', ' ', 0xE9, 0}));
     EXPECT_EQ(scene.commands[2].path, "my image.png");
-    EXPECT_EQ(scene.commands[2].values, (std::vector<int>{5, 6, 0, 0}));
     EXPECT_EQ(scene.commands[3].path, "logo.png");
 }
 
@@ -202,6 +249,33 @@ TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
          "scene.txt:4: circle needs 3 numbers, got 2"},
     };
     for (const BadLine& bad : cases) EXPECT_EQ(ParseError(bad.text), bad.message);
+}
+
+// The parser hands out one command at a time, the document commands before
+// the first already folded into the profile.
+TEST(SceneParse, CommandsComeOneAtATimeWithTheProfileKnownBeforeTheFirst) {
+    const std::string text = "window 10 20\nmm-per-pixel 0.5\ncircle 1 1 1\n\n# note\n"
+                             "polyline 0 0 9 9\n";
+    TextInput input(text);
+    SceneParser parser(&input, "scene.txt");
+    SceneCommand command;
+    std::string error;
+    ASSERT_EQ(parser.Next(&command, &error), ParseStep::Command) << error;
+    EXPECT_EQ(command.op, SceneOp::Circle);
+    EXPECT_EQ(command.line, 3);
+    EXPECT_EQ(parser.Profile().widthPixels, 10);
+    EXPECT_EQ(parser.Profile().mmPerPixel, 0.5);
+    ASSERT_EQ(parser.Next(&command, &error), ParseStep::Command) << error;
+    EXPECT_EQ(command.op, SceneOp::Polyline);
+    EXPECT_EQ(command.line, 6);
+    EXPECT_EQ(command.radius, 0) << "nothing of the circle is left in the command";
+    EXPECT_EQ(parser.Next(&command, &error), ParseStep::End);
+    EXPECT_EQ(error, "");
+}
+
+TEST(SceneParse, ALineLongerThan64MiBIsRefused) {
+    const std::string text = "circle 1 1 1\npolyline" + std::string(kMaxSceneLineBytes, ' ') + "\n";
+    EXPECT_EQ(ParseError(text), "scene.txt:2: the line is longer than 64 MiB");
 }
 
 TEST(SceneParse, RealsReadTheSameUnderADecimalCommaLocale) {

@@ -253,10 +253,11 @@ TEST_F(Raster, BitmapIsCutIntoBandsOf64RowsAndTilesOf8Bytes) {
 
 TEST_F(Raster, BitmapCoordinatesAreHeldWithinTheIntRange) {
     // 80 x 2, all set, at its own size two pixels below the top of the range:
-    // the second tile lies beyond the range and is held at its end.
+    // the second tile lies beyond the range and is held at its end. (Drawn
+    // through DisplayImage, so far out an image is left out altogether.)
     auto bitmap = Make<CImg1>(80, 2, std::vector<unsigned char>(20, 0xff));
     const IntRectT target = Rect(INT_MAX - 10, INT_MAX - 1, 0, 0);
-    h.device->DisplayImage(bitmap.get(), target);
+    Access::ImageOut(*h.ps, bitmap.get(), target);
     EXPECT_EQ(h.Take(), std::string(kTileSizeLine) + "2147483637 2147483646 64 2 T\n" +
                             Hex("ff", 8) + Hex("ff", 8) + "2147483647 2147483646 16 2 T\n" +
                             Hex("ff", 2) + Hex("ff", 2));
@@ -321,6 +322,12 @@ TEST_F(Raster, ImagesThatCannotBeDrawnWriteNothing) {
         {"colour, negative height", colour.get(), Rect(10, 10, 20, -5)},
         {"bitmap, negative width", bitmap.get(), Rect(10, 10, -1, 20)},
         {"bitmap, negative height", bitmap.get(), Rect(10, 10, 20, -1)},
+        // Beyond the reach of curves (2^22 points, some 5.9 million pixels
+        // here): interpreters cannot place the picture.
+        {"colour, far to the left", colour.get(), Rect(-20000000, 10, 3, 2)},
+        {"colour, far up", colour.get(), Rect(10, 6000000, 3, 2)},
+        {"colour, reaching out from near", colour.get(), Rect(5900000, 10, 100000, 100000)},
+        {"bitmap, far down", bitmap.get(), Rect(10, -20000000, 16, 2)},
     };
     for (const Case& c : cases) {
         h.device->DisplayImage(c.image, c.target);

@@ -1,9 +1,12 @@
 #include "support/Ghostscript.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -47,6 +50,22 @@ bool GhostscriptAvailable() {
 }
 
 namespace {
+// Copies a document that could not be rendered where it outlives the test.
+std::string KeepDocument(const std::string& document) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/psdevice-slow-XXXXXX.eps";
+    const int fd = mkstemps(&name[0], 4);
+    if (fd < 0) return "(nowhere: " + std::string(std::strerror(errno)) + ")";
+    size_t done = 0;
+    while (done < document.size()) {
+        const ssize_t n = write(fd, document.data() + done, document.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return name;
+}
+
 bool ReadPpm(const std::string& path, Picture* picture) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
@@ -70,6 +89,12 @@ bool ReadPpm(const std::string& path, Picture* picture) {
 }
 } // namespace
 
+int GhostscriptSeconds() {
+    const char* given = std::getenv("PSDEVICE_GS_TIMEOUT");
+    const int seconds = given ? std::atoi(given) : 0;
+    return seconds > 0 ? seconds : kGhostscriptSeconds;
+}
+
 ::testing::AssertionResult RenderDocument(const std::string& document, int dpi,
                                           Picture* picture) {
     TempPath source(".eps");
@@ -78,9 +103,12 @@ bool ReadPpm(const std::string& path, Picture* picture) {
         std::ofstream out(source.str(), std::ios::binary);
         out << document;
     }
+    // A document that keeps the interpreter busy past the limit is a
+    // failure too: it is kept, so that it can be looked at.
+    const int seconds = GhostscriptSeconds();
     std::ostringstream command;
-    command << "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" << dpi
-            << " -sOutputFile=" << output.str() << " " << source.str() << " 2>&1";
+    command << "timeout -k 10 " << seconds << " gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r"
+            << dpi << " -sOutputFile=" << output.str() << " " << source.str() << " 2>&1";
     FILE* pipe = popen(command.str().c_str(), "r");
     if (!pipe) return ::testing::AssertionFailure() << "cannot start gs";
     std::string log;
@@ -88,6 +116,13 @@ bool ReadPpm(const std::string& path, Picture* picture) {
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) log.append(chunk, n);
     const int status = pclose(pipe);
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 124 || WEXITSTATUS(status) == 137)) {
+        const std::string kept = KeepDocument(document);
+        return ::testing::AssertionFailure()
+               << "gs did not finish rendering the document within " << seconds
+               << " s (PSDEVICE_GS_TIMEOUT sets the limit); the document is kept as " << kept
+               << " (" << document.size() << " bytes)";
+    }
     if (status != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ::testing::AssertionFailure() << "gs exited with status " << status << ":\n" << log;
     if (log.find("Error") != std::string::npos || log.find("error") != std::string::npos)

@@ -35,8 +35,15 @@ bool NearColour(Rgb8 a, Rgb8 b, int tolerance = 40);
 
 bool GhostscriptAvailable();
 
+// The longest a render may take: PSDEVICE_GS_TIMEOUT seconds, else
+// kGhostscriptSeconds. Generous: the largest test document renders in a few
+// seconds, also under the sanitizers.
+const int kGhostscriptSeconds = 120;
+int GhostscriptSeconds();
+
 // Renders the document with gs at dpi. Fails (with gs's own output) on a
-// non-zero exit or any error text.
+// non-zero exit or any error text, and when gs takes longer than
+// GhostscriptSeconds() (the document is then kept in TMPDIR and named).
 ::testing::AssertionResult RenderDocument(const std::string& document, int dpi, Picture* picture);
 
 #define REQUIRE_GHOSTSCRIPT()                                                                 \

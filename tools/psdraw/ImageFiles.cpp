@@ -2,9 +2,12 @@
 
 #include <psdevice.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <new>
 
 #include "psdraw/SceneParser.h"
@@ -27,13 +30,41 @@ void ClearRowPadding(unsigned char* rows, int width, int height) {
     for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y) * rowBytes + rowBytes - 1] &= mask;
 }
 
+std::string NoMemoryFor(long long width, long long height) {
+    return "not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixel image";
+}
+
 ImageStatus ReadImageFile(const std::string& path, std::unique_ptr<IImg>* image,
                           std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    // Opened without blocking, so that a FIFO with no writer cannot hold
+    // psdraw; anything but a regular file is then refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
         *error = std::strerror(errno);
+        if (fd >= 0) close(fd);
         return ImageStatus::Unreadable;
     }
+    if (!S_ISREG(st.st_mode)) {
+        *error = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
+        close(fd);
+        return ImageStatus::Unreadable;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        *error = std::strerror(errno);
+        close(fd);
+        return ImageStatus::Unreadable;
+    }
+    const ImageStatus status = ReadImageStream(file, image, error);
+    std::fclose(file);
+    return status;
+}
+
+ImageStatus ReadImageStream(FILE* file, std::unique_ptr<IImg>* image, std::string* error) {
+    image->reset();
     unsigned char signature[8] = {};
     const size_t got = std::fread(signature, 1, sizeof signature, file);
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -53,31 +84,6 @@ ImageStatus ReadImageFile(const std::string& path, std::unique_ptr<IImg>* image,
         *error = "not enough memory";
         status = ImageStatus::Unreadable;
     }
-    std::fclose(file);
+    if (status != ImageStatus::Ok) image->reset();
     return status;
-}
-
-ImageStatus LoadSceneImages(Scene* scene, const std::string& baseDir, std::string* error) {
-    // An image drawn several times is read once.
-    std::map<std::string, std::shared_ptr<IImg>> read;
-    for (SceneCommand& command : scene->commands) {
-        if (command.op != SceneOp::Image) continue;
-        const std::string path =
-            command.path[0] == '/' || baseDir.empty() ? command.path : baseDir + "/" + command.path;
-        auto known = read.find(path);
-        if (known == read.end()) {
-            std::unique_ptr<IImg> image;
-            std::string reason;
-            const ImageStatus status = ReadImageFile(path, &image, &reason);
-            if (status != ImageStatus::Ok) {
-                *error = scene->name + ":" + std::to_string(command.line) + ": " +
-                         (status == ImageStatus::TooLarge ? "image '" : "cannot read image '") +
-                         command.path + "': " + reason;
-                return status;
-            }
-            known = read.emplace(path, std::shared_ptr<IImg>(std::move(image))).first;
-        }
-        command.image = known->second;
-    }
-    return ImageStatus::Ok;
 }

@@ -7,19 +7,26 @@
 #include <memory>
 #include <string>
 
-#include "psdraw/Scene.h"
-
 class IImg;
 
 // The most pixels an image file may hold; each side is at most
 // kMaxImageSide (SceneParser.h).
 const long long kMaxImagePixels = 16777216;
 
-enum class ImageStatus { Ok, Unreadable, TooLarge };
+enum class ImageStatus {
+    Ok,
+    Unreadable, // missing, not a regular file, broken, or more than memory holds
+    TooLarge    // beyond the size limits
+};
 
-// Reads the PNG or PBM file at path. On failure *error says why.
+// Reads the PNG or PBM file at path. Only a regular file is read: a FIFO,
+// a device or a folder is refused without waiting on it. On failure *error
+// says why.
 ImageStatus ReadImageFile(const std::string& path, std::unique_ptr<IImg>* image,
                           std::string* error);
+
+// Reads a PNG or PBM from an open stream, recognised by its signature.
+ImageStatus ReadImageStream(FILE* file, std::unique_ptr<IImg>* image, std::string* error);
 
 // Readers of one format each, from an open file positioned after the
 // signature that ReadImageFile recognised.
@@ -34,8 +41,7 @@ bool ImageSizeAllowed(long long width, long long height, std::string* error);
 // would otherwise paint.
 void ClearRowPadding(unsigned char* rows, int width, int height);
 
-// Reads the image of every image command of the scene, finding relative
-// file names in baseDir. On failure *error names the scene line.
-ImageStatus LoadSceneImages(Scene* scene, const std::string& baseDir, std::string* error);
+// The message for a picture whose storage could not be allocated.
+std::string NoMemoryFor(long long width, long long height);
 
 #endif

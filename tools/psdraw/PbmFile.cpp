@@ -47,6 +47,10 @@ ImageStatus ReadPbm(FILE* file, bool plain, std::unique_ptr<IImg>* image, std::s
 
     auto bitmap = std::make_unique<CImg1>(static_cast<int>(width), static_cast<int>(height));
     unsigned char* rows = bitmap->peekData();
+    if (!rows) {
+        *error = NoMemoryFor(width, height);
+        return ImageStatus::Unreadable;
+    }
     const size_t rowBytes = static_cast<size_t>(bitmap->GetBytesPerRow());
     if (plain) {
         for (long long y = 0; y < height; ++y) {

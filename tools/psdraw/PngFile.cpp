@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "psdraw/ImageFiles.h"
+#include "psdraw/SceneParser.h"
 
 namespace {
 struct PngReader {
@@ -29,6 +30,10 @@ void OnError(png_structp png, png_const_charp text) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// The largest chunk other than image data that is read: a palette or a
+// transparency table needs a few hundred bytes.
+const png_alloc_size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+
 struct PngHeader {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -40,8 +45,20 @@ bool IsDark(int r, int g, int b) { return 299 * r + 587 * g + 114 * b < 128 * 10
 
 // Reads the header and asks libpng for the rows in the form wanted: packed
 // 1-bit rows for a bilevel image, red, green, blue, alpha bytes otherwise.
+// Chunks that say nothing about the pixels as drawn here. They are skipped
+// unread, so a text or profile chunk of any declared size costs nothing.
+const png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                  "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 bool ReadHeader(PngReader* r, FILE* file, PngHeader* h) {
     if (setjmp(png_jmpbuf(r->png))) return false;
+    // Sizes are refused before anything of that size is allocated.
+    png_set_user_limits(r->png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(r->png, kMaxPngChunkBytes);
+    png_set_chunk_cache_max(r->png, 16);
+    png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / 5));
     png_init_io(r->png, file);
     png_set_sig_bytes(r->png, 8);
     png_read_info(r->png, r->info);
@@ -117,6 +134,10 @@ ImageStatus ReadPng(FILE* file, std::unique_ptr<IImg>* image, std::string* error
         picture = std::make_unique<CImg1>(width, height);
     else
         picture = std::make_unique<CImg32>(width, height);
+    if (!picture->peekData()) {
+        *error = NoMemoryFor(width, height);
+        return ImageStatus::Unreadable;
+    }
     const size_t rowBytes = static_cast<size_t>(picture->GetBytesPerRow());
     if (png_get_rowbytes(reader.png, reader.info) != rowBytes) {
         *error = "the PNG rows have an unexpected layout";

@@ -1,5 +1,6 @@
 #include "psdraw/Preview.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "psdraw/SignalCleanup.h"
 
 extern char** environ;
 
@@ -67,14 +70,14 @@ bool ReadBoundingBox(const std::string& eps, int box[4]) {
     return found;
 }
 
-bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& png, int dpi,
-                   std::string* error) {
+bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& shown,
+                   const std::string& png, int dpi, std::string* error) {
     // The document asks for its whole sheet; the preview is cut to the
     // bounding box instead: a page of the box's size, the box's lower left
     // corner moved to the page's (the device's y runs downwards).
     int box[4];
     if (!ReadBoundingBox(eps, box)) {
-        *error = eps + " states no bounding box";
+        *error = shown + " states no bounding box";
         return false;
     }
     const long long width = std::max(1LL, static_cast<long long>(box[2]) - box[0]);
@@ -105,8 +108,21 @@ bool RenderPreview(const std::string& gs, const std::string& eps, const std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    // Ghostscript starts with the default actions of the signals psdraw
+    // handles, and is known to the handler before a signal can arrive.
+    sigset_t handled, previous;
+    signalcleanup::HandledSignals(&handled);
+    sigprocmask(SIG_BLOCK, &handled, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigdefault(&attributes, &handled);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, gs.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, gs.c_str(), &actions, &attributes, argv.data(), environ);
+    if (spawned == 0) signalcleanup::SetChild(pid);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         *error = "cannot run Ghostscript (" + gs + "): " + std::strerror(spawned);
@@ -115,12 +131,14 @@ bool RenderPreview(const std::string& gs, const std::string& eps, const std::str
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            signalcleanup::SetChild(0);
             *error = "lost track of Ghostscript: " + std::string(std::strerror(errno));
             return false;
         }
     }
+    signalcleanup::SetChild(0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *error = "Ghostscript could not render " + eps;
+        *error = "Ghostscript could not render " + shown;
         return false;
     }
     return true;

@@ -11,10 +11,11 @@ std::string FindProgram(const std::string& name);
 // llx, lly, urx, ury in points. False when it states none.
 bool ReadBoundingBox(const std::string& eps, int box[4]);
 
-// Renders the EPS document at eps into the PNG file png at dpi with the
-// Ghostscript program gs, cropped to the bounding box. Ghostscript's own
-// messages go to standard error. False, with the reason in *error.
-bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& png, int dpi,
-                   std::string* error);
+// Renders the EPS document at eps, called shown in messages, into the PNG
+// file png at dpi with the Ghostscript program gs, cropped to the bounding
+// box. Ghostscript's own messages go to standard error. False, with the
+// reason in *error.
+bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& shown,
+                   const std::string& png, int dpi, std::string* error);
 
 #endif

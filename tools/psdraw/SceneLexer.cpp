@@ -41,35 +41,30 @@ bool ReadQuoted(const std::string& line, size_t* i, std::string* out, std::strin
 }
 } // namespace
 
-bool SplitSceneLine(const std::string& line, std::vector<SceneToken>* tokens, std::string* error) {
-    tokens->clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (IsSpace(c)) {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            SceneToken token;
-            token.quoted = true;
-            if (!ReadQuoted(line, &i, &token.text, error)) return false;
-            if (i < line.size() && !IsSpace(line[i]) && line[i] != '#') {
-                *error = "a string must be followed by a space";
-                return false;
-            }
-            tokens->push_back(std::move(token));
-        } else {
-            SceneToken token;
-            while (i < line.size() && !IsSpace(line[i]) && line[i] != '#') {
-                if (line[i] == '"') {
-                    *error = "a string must start a word: '" + token.text + "\"'";
-                    return false;
-                }
-                token.text.push_back(line[i++]);
-            }
-            tokens->push_back(std::move(token));
+bool LineTokens::Next(SceneToken* token, std::string* error) {
+    const std::string& line = line_;
+    std::size_t& i = i_;
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    if (i >= line.size() || line[i] == '#') {
+        i = line.size();
+        return false;
+    }
+    token->text.clear();
+    token->quoted = line[i] == '"';
+    if (token->quoted) {
+        if (!ReadQuoted(line, &i, &token->text, error)) return false;
+        if (i < line.size() && !IsSpace(line[i]) && line[i] != '#') {
+            *error = "a string must be followed by a space";
+            return false;
         }
+        return true;
+    }
+    while (i < line.size() && !IsSpace(line[i]) && line[i] != '#') {
+        if (line[i] == '"') {
+            *error = "a string must start a word: '" + token->text + "\"'";
+            return false;
+        }
+        token->text.push_back(line[i++]);
     }
     return true;
 }

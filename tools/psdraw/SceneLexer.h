@@ -3,6 +3,7 @@
 #ifndef PSDRAW_SCENELEXER_H
 #define PSDRAW_SCENELEXER_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,19 @@ struct SceneToken {
     bool quoted = false;
 };
 
-// Splits one line into words and quoted strings ("..." with \" and \\);
-// a # outside a string starts a comment. False, with the reason in *error,
-// for a malformed string.
-bool SplitSceneLine(const std::string& line, std::vector<SceneToken>* tokens, std::string* error);
+// The words and quoted strings ("..." with \" and \\) of one line, in turn;
+// a # outside a string starts a comment.
+class LineTokens {
+public:
+    explicit LineTokens(const std::string& line) : line_(line) {}
+    // The next token into *token. False at the end of the line, and at a
+    // malformed string, with the reason in *error (left empty otherwise).
+    bool Next(SceneToken* token, std::string* error);
+
+private:
+    const std::string& line_;
+    std::size_t i_ = 0;
+};
 
 enum class NumberStatus { Ok, NotANumber, NotWhole, OutOfRange, NotFinite };
 

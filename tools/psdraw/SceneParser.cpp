@@ -97,74 +97,115 @@ bool IsNumeric(Kind kind) {
     return Info(kind).names.empty() && kind != Kind::String && kind != Kind::Path;
 }
 
+// Where a read argument goes in the command.
+using IntSlot = int* (*)(SceneCommand&);
+using RealSlot = double* (*)(SceneCommand&);
+
 struct Arg {
     const char* name;
     Kind kind;
+    IntSlot slot = nullptr;  // a number or a name
+    RealSlot real = nullptr; // a real (Kind::Degrees)
 };
 
 struct CommandForm {
     const char* name;
     SceneOp op;
+    CommandKind kind;
     std::vector<Arg> args;
-    // 0: the arguments are fixed. Otherwise they form a group that repeats,
-    // at least this many times (the points of a polyline).
+    // 0: the arguments are fixed. Otherwise they are points (x y, or x y
+    // flag for a polygon set) that repeat at least this many times.
     int minGroups;
     bool lastOptional; // the last argument may be left out
 };
 
 const std::vector<CommandForm>& Commands() {
-    const Arg x{"x", Kind::Coord}, y{"y", Kind::Coord};
-    const Arg cx{"cx", Kind::Coord}, cy{"cy", Kind::Coord}, r{"r", Kind::Radius};
-    const Arg sx{"sx", Kind::Coord}, sy{"sy", Kind::Coord};
-    const Arg ex{"ex", Kind::Coord}, ey{"ey", Kind::Coord};
-    const Arg ux{"ux", Kind::Coord}, uy{"uy", Kind::Coord};
-    const Arg vx{"vx", Kind::Coord}, vy{"vy", Kind::Coord};
-    const Arg x0{"x0", Kind::Coord}, y0{"y0", Kind::Coord};
-    const Arg x1{"x1", Kind::Coord}, y1{"y1", Kind::Coord};
-    const Arg red{"r", Kind::Byte}, green{"g", Kind::Byte}, blue{"b", Kind::Byte};
-    const Arg close{"close", Kind::Close};
+    using C = SceneCommand&;
+    const Arg cx{"cx", Kind::Coord, [](C c) { return &c.center.x; }};
+    const Arg cy{"cy", Kind::Coord, [](C c) { return &c.center.y; }};
+    const Arg r{"r", Kind::Radius, [](C c) { return &c.radius; }};
+    const Arg sx{"sx", Kind::Coord, [](C c) { return &c.from.x; }};
+    const Arg sy{"sy", Kind::Coord, [](C c) { return &c.from.y; }};
+    const Arg ex{"ex", Kind::Coord, [](C c) { return &c.to.x; }};
+    const Arg ey{"ey", Kind::Coord, [](C c) { return &c.to.y; }};
+    const Arg ux{"ux", Kind::Coord, [](C c) { return &c.axisU.x; }};
+    const Arg uy{"uy", Kind::Coord, [](C c) { return &c.axisU.y; }};
+    const Arg vx{"vx", Kind::Coord, [](C c) { return &c.axisV.x; }};
+    const Arg vy{"vy", Kind::Coord, [](C c) { return &c.axisV.y; }};
+    const Arg x0{"x0", Kind::Coord, [](C c) { return &c.rect.x0; }};
+    const Arg y0{"y0", Kind::Coord, [](C c) { return &c.rect.y0; }};
+    const Arg x1{"x1", Kind::Coord, [](C c) { return &c.rect.x1; }};
+    const Arg y1{"y1", Kind::Coord, [](C c) { return &c.rect.y1; }};
+    const Arg atX{"x", Kind::Coord, [](C c) { return &c.at.x; }};
+    const Arg atY{"y", Kind::Coord, [](C c) { return &c.at.y; }};
+    const Arg red{"r", Kind::Byte, [](C c) { return &c.color.red; }};
+    const Arg green{"g", Kind::Byte, [](C c) { return &c.color.green; }};
+    const Arg blue{"b", Kind::Byte, [](C c) { return &c.color.blue; }};
+    const Arg close{"close", Kind::Close, [](C c) { return &c.closure; }};
+    auto value = [](const char* name, Kind kind) {
+        return Arg{name, kind, [](C c) { return &c.value; }};
+    };
+    // Points are gathered by the reader itself.
+    const Arg x{"x", Kind::Coord}, y{"y", Kind::Coord}, flag{"flag", Kind::EdgeFlag};
+    const CommandKind document = CommandKind::Document, attribute = CommandKind::Attribute,
+                      drawing = CommandKind::Drawing;
     static const std::vector<CommandForm> commands = {
-        {"line-color", SceneOp::LineColor, {red, green, blue}, 0, false},
-        {"line-width", SceneOp::LineWidth, {{"width", Kind::Width}}, 0, false},
-        {"line-type", SceneOp::LineType, {{"type", Kind::LineType}}, 0, false},
-        {"line-join", SceneOp::LineJoin, {{"join", Kind::Join}}, 0, false},
-        {"edge-color", SceneOp::EdgeColor, {red, green, blue}, 0, false},
-        {"edge-width", SceneOp::EdgeWidth, {{"width", Kind::Width}}, 0, false},
-        {"edge-type", SceneOp::EdgeType, {{"type", Kind::LineType}}, 0, false},
-        {"edge-join", SceneOp::EdgeJoin, {{"join", Kind::Join}}, 0, false},
-        {"edge-visible", SceneOp::EdgeVisible, {{"visible", Kind::OnOff}}, 0, false},
-        {"fill-color", SceneOp::FillColor, {red, green, blue}, 0, false},
-        {"fill-style", SceneOp::FillStyle, {{"style", Kind::FillStyle}}, 0, false},
-        {"hatch-style", SceneOp::HatchStyle, {{"style", Kind::HatchStyle}}, 0, false},
-        {"text-color", SceneOp::TextColor, {red, green, blue}, 0, false},
-        {"marker-color", SceneOp::MarkerColor, {red, green, blue}, 0, false},
-        {"polyline", SceneOp::Polyline, {x, y}, 2, false},
-        {"fill-polygon", SceneOp::FillPolygon, {x, y}, 3, false},
-        {"filled-polygon", SceneOp::FilledPolygon, {x, y}, 3, false},
-        {"polygon-set", SceneOp::PolygonSet, {x, y, {"flag", Kind::EdgeFlag}}, 3, false},
-        {"circle", SceneOp::Circle, {cx, cy, r}, 0, false},
-        {"filled-circle", SceneOp::FilledCircle, {cx, cy, r}, 0, false},
-        {"arc", SceneOp::Arc, {cx, cy, r, {"start", Kind::Degrees}, {"end", Kind::Degrees}}, 0,
+        // Read by ReadProfileCommand.
+        {"paper", SceneOp::Paper, document, {}, 0, false},
+        {"window", SceneOp::Window, document, {}, 0, false},
+        {"origin", SceneOp::Origin, document, {}, 0, false},
+        {"mm-per-pixel", SceneOp::MmPerPixel, document, {}, 0, false},
+
+        {"line-color", SceneOp::LineColor, attribute, {red, green, blue}, 0, false},
+        {"line-width", SceneOp::LineWidth, attribute, {value("width", Kind::Width)}, 0, false},
+        {"line-type", SceneOp::LineType, attribute, {value("type", Kind::LineType)}, 0, false},
+        {"line-join", SceneOp::LineJoin, attribute, {value("join", Kind::Join)}, 0, false},
+        {"edge-color", SceneOp::EdgeColor, attribute, {red, green, blue}, 0, false},
+        {"edge-width", SceneOp::EdgeWidth, attribute, {value("width", Kind::Width)}, 0, false},
+        {"edge-type", SceneOp::EdgeType, attribute, {value("type", Kind::LineType)}, 0, false},
+        {"edge-join", SceneOp::EdgeJoin, attribute, {value("join", Kind::Join)}, 0, false},
+        {"edge-visible", SceneOp::EdgeVisible, attribute, {value("visible", Kind::OnOff)}, 0,
          false},
-        {"circular-arc", SceneOp::CircularArc, {cx, cy, r, sx, sy, ex, ey}, 0, false},
-        {"arc-close", SceneOp::ArcClose, {cx, cy, r, sx, sy, ex, ey, close}, 0, false},
-        {"ellipse", SceneOp::Ellipse, {cx, cy, ux, uy, vx, vy}, 0, false},
-        {"elliptical-arc", SceneOp::EllipticalArc, {cx, cy, ux, uy, vx, vy, sx, sy, ex, ey}, 0,
+        {"fill-color", SceneOp::FillColor, attribute, {red, green, blue}, 0, false},
+        {"fill-style", SceneOp::FillStyle, attribute, {value("style", Kind::FillStyle)}, 0, false},
+        {"hatch-style", SceneOp::HatchStyle, attribute, {value("style", Kind::HatchStyle)}, 0,
          false},
-        {"elliptical-arc-close", SceneOp::EllipticalArcClose,
+        {"text-color", SceneOp::TextColor, attribute, {red, green, blue}, 0, false},
+        {"marker-color", SceneOp::MarkerColor, attribute, {red, green, blue}, 0, false},
+
+        {"polyline", SceneOp::Polyline, drawing, {x, y}, 2, false},
+        {"fill-polygon", SceneOp::FillPolygon, drawing, {x, y}, 3, false},
+        {"filled-polygon", SceneOp::FilledPolygon, drawing, {x, y}, 3, false},
+        {"polygon-set", SceneOp::PolygonSet, drawing, {x, y, flag}, 3, false},
+        {"circle", SceneOp::Circle, drawing, {cx, cy, r}, 0, false},
+        {"filled-circle", SceneOp::FilledCircle, drawing, {cx, cy, r}, 0, false},
+        {"arc", SceneOp::Arc, drawing,
+         {cx, cy, r, {"start", Kind::Degrees, nullptr, [](C c) { return &c.startAngle; }},
+          {"end", Kind::Degrees, nullptr, [](C c) { return &c.endAngle; }}},
+         0, false},
+        {"circular-arc", SceneOp::CircularArc, drawing, {cx, cy, r, sx, sy, ex, ey}, 0, false},
+        {"arc-close", SceneOp::ArcClose, drawing, {cx, cy, r, sx, sy, ex, ey, close}, 0, false},
+        {"ellipse", SceneOp::Ellipse, drawing, {cx, cy, ux, uy, vx, vy}, 0, false},
+        {"elliptical-arc", SceneOp::EllipticalArc, drawing,
+         {cx, cy, ux, uy, vx, vy, sx, sy, ex, ey}, 0, false},
+        {"elliptical-arc-close", SceneOp::EllipticalArcClose, drawing,
          {cx, cy, ux, uy, vx, vy, sx, sy, ex, ey, close}, 0, false},
-        {"text", SceneOp::Text,
-         {x, y, {"height", Kind::TextHeight}, {"angle", Kind::TextAngle},
+        {"text", SceneOp::Text, drawing,
+         {atX, atY, {"height", Kind::TextHeight, [](C c) { return &c.textHeight; }},
+          {"angle", Kind::TextAngle, [](C c) { return &c.textAngle; }},
           {"\"string\"", Kind::String}},
          0, false},
-        {"image", SceneOp::Image,
-         {x, y, {"width", Kind::ImageSide}, {"height", Kind::ImageSide}, {"file", Kind::Path}}, 0,
-         false},
-        {"clip", SceneOp::Clip, {x0, y0, x1, y1}, 0, false},
-        {"unclip", SceneOp::Unclip, {}, 0, false},
-        {"erase", SceneOp::Erase, {x0, y0, x1, y1}, 0, false},
-        {"level-start", SceneOp::LevelStart, {{"n", Kind::Level}}, 0, true},
-        {"level-end", SceneOp::LevelEnd, {}, 0, false},
+        {"image", SceneOp::Image, drawing,
+         {atX, atY, {"width", Kind::ImageSide, [](C c) { return &c.imageWidth; }},
+          {"height", Kind::ImageSide, [](C c) { return &c.imageHeight; }},
+          {"file", Kind::Path}},
+         0, false},
+        {"clip", SceneOp::Clip, drawing, {x0, y0, x1, y1}, 0, false},
+        {"unclip", SceneOp::Unclip, drawing, {}, 0, false},
+        {"erase", SceneOp::Erase, drawing, {x0, y0, x1, y1}, 0, false},
+        {"level-start", SceneOp::LevelStart, drawing,
+         {{"n", Kind::Level, [](C c) { return &c.level; }}}, 0, true},
+        {"level-end", SceneOp::LevelEnd, drawing, {}, 0, false},
     };
     return commands;
 }
@@ -244,48 +285,86 @@ bool ReadBoundedReal(const std::string& command, const char* name, const SceneTo
     return true;
 }
 
-bool ReadCommand(const CommandForm& form, const std::vector<SceneToken>& tokens, int limit,
-                 SceneCommand* command, std::string* error) {
+// Clears what an earlier command left in the fields *command reuses.
+void Reset(SceneCommand* command) {
+    std::vector<IntPtT> points = std::move(command->points);
+    std::vector<DrwEdgeFT> flags = std::move(command->flags);
+    std::vector<unsigned short> text = std::move(command->text);
+    std::string path = std::move(command->path);
+    *command = SceneCommand();
+    points.clear();
+    flags.clear();
+    text.clear();
+    path.clear();
+    command->points = std::move(points);
+    command->flags = std::move(flags);
+    command->text = std::move(text);
+    command->path = std::move(path);
+}
+
+std::string CountMessage(const CommandForm& form, size_t given) {
+    const std::string name = form.name;
+    const size_t wanted = form.args.size();
+    bool numeric = true;
+    for (const Arg& arg : form.args) numeric = numeric && IsNumeric(arg.kind);
+    if (wanted == 0) return name + " takes no arguments, got " + std::to_string(given);
+    if (form.lastOptional)
+        return name + " takes at most " + std::to_string(wanted) + " argument (" + Usage(form) +
+               "), got " + std::to_string(given);
+    if (numeric)
+        return name + " needs " + std::to_string(wanted) + " numbers, got " +
+               std::to_string(given);
+    return name + " needs " + std::to_string(wanted) + " arguments (" + Usage(form) + "), got " +
+           std::to_string(given);
+}
+
+// Reads the points of a polyline, polygon or polygon set token by token, so
+// that a long line is never held as words.
+bool ReadPoints(const CommandForm& form, LineTokens* words, int limit, SceneCommand* command,
+                std::string* error) {
+    const std::string name = form.name;
+    const size_t wanted = form.args.size();
+    SceneToken token;
+    size_t given = 0;
+    int group[3] = {0, 0, 0};
+    while (words->Next(&token, error)) {
+        const size_t at = given % wanted;
+        if (!ReadArg(name, form.args[at], token, limit, &group[at], error)) return false;
+        ++given;
+        if (given % wanted != 0) continue;
+        command->points.push_back(IntPtT{group[0], group[1]});
+        if (wanted == 3) command->flags.push_back(static_cast<DrwEdgeFT>(group[2]));
+    }
+    if (!error->empty()) return false;
+    if (given % wanted != 0) {
+        *error = name + " needs " + Usage(form) + (wanted == 2 ? " pairs" : " triples") + ", got " +
+                 std::to_string(given) + " numbers";
+        return false;
+    }
+    if (command->points.size() < static_cast<size_t>(form.minGroups)) {
+        *error = name + " needs at least " + std::to_string(form.minGroups) + " points, got " +
+                 std::to_string(command->points.size());
+        return false;
+    }
+    return true;
+}
+
+// Reads the fixed arguments of a command, given as tokens after the keyword.
+bool ReadFixed(const CommandForm& form, const std::vector<SceneToken>& tokens, int limit,
+               SceneCommand* command, std::string* error) {
     const std::string name = form.name;
     const size_t given = tokens.size() - 1;
     const size_t wanted = form.args.size();
-    if (form.minGroups > 0) {
-        const size_t points = given / wanted;
-        if (given % wanted != 0) {
-            *error = name + " needs " + Usage(form) + (wanted == 2 ? " pairs" : " triples") +
-                     ", got " + std::to_string(given) + " numbers";
-            return false;
-        }
-        if (points < static_cast<size_t>(form.minGroups)) {
-            *error = name + " needs at least " + std::to_string(form.minGroups) + " points, got " +
-                     std::to_string(points);
-            return false;
-        }
-    } else if (given != wanted && !(form.lastOptional && given + 1 == wanted)) {
-        bool numeric = true;
-        for (const Arg& arg : form.args) numeric = numeric && IsNumeric(arg.kind);
-        if (wanted == 0)
-            *error = name + " takes no arguments, got " + std::to_string(given);
-        else if (form.lastOptional)
-            *error = name + " takes at most " + std::to_string(wanted) + " argument (" +
-                     Usage(form) + "), got " + std::to_string(given);
-        else if (numeric)
-            *error = name + " needs " + std::to_string(wanted) + " numbers, got " +
-                     std::to_string(given);
-        else
-            *error = name + " needs " + std::to_string(wanted) + " arguments (" + Usage(form) +
-                     "), got " + std::to_string(given);
+    if (given != wanted && !(form.lastOptional && given + 1 == wanted)) {
+        *error = CountMessage(form, given);
         return false;
     }
-
-    command->op = form.op;
-    int angles = 0;
     for (size_t i = 0; i < given; ++i) {
-        const Arg& arg = form.args[i % wanted];
+        const Arg& arg = form.args[i];
         const SceneToken& token = tokens[i + 1];
         if (arg.kind == Kind::Degrees) {
-            double* angle = angles++ == 0 ? &command->startAngle : &command->endAngle;
-            if (!ReadBoundedReal(name, arg.name, token, -3600.0, 3600.0, false, angle, error))
+            if (!ReadBoundedReal(name, arg.name, token, -3600.0, 3600.0, false,
+                                 arg.real(*command), error))
                 return false;
         } else if (arg.kind == Kind::String) {
             if (!token.quoted) {
@@ -302,11 +381,14 @@ bool ReadCommand(const CommandForm& form, const std::vector<SceneToken>& tokens,
                 *error = name + ": the file name is empty";
                 return false;
             }
+            // A file name cannot hold a NUL: it would name another file.
+            if (token.text.find('\0') != std::string::npos) {
+                *error = name + ": the file name holds a NUL character";
+                return false;
+            }
             command->path = token.text;
-        } else {
-            int value = 0;
-            if (!ReadArg(name, arg, token, limit, &value, error)) return false;
-            command->values.push_back(value);
+        } else if (!ReadArg(name, arg, token, limit, arg.slot(*command), error)) {
+            return false;
         }
     }
     return true;
@@ -314,11 +396,11 @@ bool ReadCommand(const CommandForm& form, const std::vector<SceneToken>& tokens,
 
 // The conjugate points of an ellipse must span it: on one line with the
 // centre they describe no ellipse at all.
-bool EllipseSpans(const std::vector<int>& v) {
-    const long long ux = static_cast<long long>(v[2]) - v[0];
-    const long long uy = static_cast<long long>(v[3]) - v[1];
-    const long long vx = static_cast<long long>(v[4]) - v[0];
-    const long long vy = static_cast<long long>(v[5]) - v[1];
+bool EllipseSpans(const SceneCommand& c) {
+    const long long ux = static_cast<long long>(c.axisU.x) - c.center.x;
+    const long long uy = static_cast<long long>(c.axisU.y) - c.center.y;
+    const long long vx = static_cast<long long>(c.axisV.x) - c.center.x;
+    const long long vy = static_cast<long long>(c.axisV.y) - c.center.y;
     return ux * vy - vx * uy != 0;
 }
 
@@ -437,87 +519,124 @@ bool WindowWithin(const SceneProfile& p, int limit, std::string* error) {
 }
 } // namespace
 
-bool ParseScene(const std::string& text, const std::string& name, Scene* out, std::string* error) {
-    *out = Scene();
-    out->name = name;
-    int openClips = 0;
-    int openLevels = 0;
-    int limit = 0;          // the coordinate limit, known at the first drawing command
-    size_t profileLine = 0; // the last line that shaped the window
-    size_t lineNumber = 0;
-    std::vector<SceneToken> tokens;
+SceneParser::SceneParser(SceneInput* input, const std::string& name)
+    : input_(input), name_(name) {}
+
+ParseStep SceneParser::Bad(const std::string& message, std::string* error) const {
+    *error = name_ + ":" + std::to_string(lineNumber_) + ": " + message;
+    return ParseStep::BadScene;
+}
+
+ParseStep SceneParser::Next(SceneCommand* command, std::string* error) {
+    error->clear();
     std::string problem;
-    auto fail = [&](const std::string& message) {
-        *error = name + ":" + std::to_string(lineNumber) + ": " + message;
-        return false;
-    };
-
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-
-        if (!SplitSceneLine(line, &tokens, &problem)) return fail(problem);
-        if (tokens.empty()) continue;
-        const std::string keyword = tokens[0].quoted ? std::string() : Lower(tokens[0].text);
-
-        bool handled = false;
-        if (!ReadProfileCommand(keyword, tokens, &out->profile, &handled, &problem))
-            return fail(problem);
-        if (handled) {
-            if (!out->commands.empty())
-                return fail(keyword + " must come before the first drawing command");
-            if (keyword != "paper") profileLine = lineNumber;
-            continue;
+    for (;;) {
+        const LineStatus status = input_->ReadLine(&line_);
+        if (status == LineStatus::Failed) {
+            *error = "cannot read " + name_ + ": " + input_->Error();
+            return ParseStep::ReadFailed;
+        }
+        if (status == LineStatus::End) break;
+        ++lineNumber_;
+        if (status == LineStatus::TooLong) {
+            return Bad("the line is longer than " + std::to_string(kMaxSceneLineBytes >> 20) +
+                           " MiB",
+                       error);
         }
 
+        LineTokens words(line_);
+        SceneToken keywordToken;
+        if (!words.Next(&keywordToken, &problem)) {
+            if (!problem.empty()) return Bad(problem, error);
+            continue; // blank or a comment
+        }
+        const std::string keyword = keywordToken.quoted ? std::string() : Lower(keywordToken.text);
         const CommandForm* form = nullptr;
         for (const CommandForm& candidate : Commands())
             if (keyword == candidate.name) form = &candidate;
-        if (!form) return fail("unknown command '" + tokens[0].text + "'");
+        if (!form) return Bad("unknown command '" + keywordToken.text + "'", error);
 
-        if (out->commands.empty()) {
-            limit = CoordinateLimit(out->profile);
-            if (!WindowWithin(out->profile, limit, &problem)) {
-                lineNumber = profileLine;
-                return fail(problem);
-            }
+        const bool points = form->minGroups > 0;
+        if (!points) {
+            tokens_.clear();
+            tokens_.push_back(keywordToken);
+            SceneToken token;
+            while (words.Next(&token, &problem)) tokens_.push_back(token);
+            if (!problem.empty()) return Bad(problem, error);
         }
-        SceneCommand command;
-        command.line = static_cast<int>(lineNumber);
-        if (!ReadCommand(*form, tokens, limit, &command, &problem)) return fail(problem);
-        switch (command.op) {
+
+        if (form->kind == CommandKind::Document) {
+            bool handled = false;
+            if (!ReadProfileCommand(keyword, tokens_, &profile_, &handled, &problem))
+                return Bad(problem, error);
+            if (drawing_)
+                return Bad(keyword + " must come before the first drawing command", error);
+            if (form->op != SceneOp::Paper) profileLine_ = lineNumber_;
+            continue;
+        }
+
+        if (!drawing_) {
+            limit_ = CoordinateLimit(profile_);
+            if (!WindowWithin(profile_, limit_, &problem)) {
+                lineNumber_ = profileLine_;
+                return Bad(problem, error);
+            }
+            drawing_ = true;
+        }
+        Reset(command);
+        command->op = form->op;
+        command->kind = form->kind;
+        command->line = lineNumber_;
+        const bool read = points ? ReadPoints(*form, &words, limit_, command, &problem)
+                                 : ReadFixed(*form, tokens_, limit_, command, &problem);
+        if (!read) return Bad(problem, error);
+        switch (command->op) {
         case SceneOp::Ellipse:
         case SceneOp::EllipticalArc:
         case SceneOp::EllipticalArcClose:
-            if (!EllipseSpans(command.values))
-                return fail(keyword + ": the conjugate points lie on one line with the centre");
+            if (!EllipseSpans(*command))
+                return Bad(keyword + ": the conjugate points lie on one line with the centre", error);
             break;
         case SceneOp::Image:
-            if ((command.values[2] == 0) != (command.values[3] == 0))
-                return fail("image: width and height must both be 0 (the image's own size) "
-                            "or both above 0");
+            if ((command->imageWidth == 0) != (command->imageHeight == 0))
+                return Bad("image: width and height must both be 0 (the image's own size) or "
+                            "both above 0", error);
             break;
-        case SceneOp::Clip: ++openClips; break;
+        case SceneOp::Clip: ++openClips_; break;
         case SceneOp::Unclip:
-            if (openClips == 0) return fail("unclip without a clip");
-            --openClips;
+            if (openClips_ == 0) return Bad("unclip without a clip", error);
+            --openClips_;
             break;
-        case SceneOp::LevelStart: ++openLevels; break;
+        case SceneOp::LevelStart: ++openLevels_; break;
         case SceneOp::LevelEnd:
-            if (openLevels == 0) return fail("level-end without a level-start");
-            --openLevels;
+            if (openLevels_ == 0)
+                return Bad("level-end without a level-start", error);
+            --openLevels_;
             break;
         default: break;
         }
-        out->commands.push_back(std::move(command));
+        return ParseStep::Command;
     }
-    if (out->commands.empty() &&
-        !WindowWithin(out->profile, CoordinateLimit(out->profile), &problem)) {
-        lineNumber = profileLine;
-        return fail(problem);
+    if (!drawing_ && !WindowWithin(profile_, CoordinateLimit(profile_), &problem)) {
+        lineNumber_ = profileLine_;
+        return Bad(problem, error);
     }
+    drawing_ = true;
+    return ParseStep::End;
+}
+
+bool ParseScene(const std::string& text, const std::string& name, Scene* out, std::string* error) {
+    *out = Scene();
+    out->name = name;
+    TextInput input(text);
+    SceneParser parser(&input, name);
+    SceneCommand command;
+    for (;;) {
+        const ParseStep step = parser.Next(&command, error);
+        if (step == ParseStep::End) break;
+        if (step != ParseStep::Command) return false;
+        out->commands.push_back(command);
+    }
+    out->profile = parser.Profile();
     return true;
 }

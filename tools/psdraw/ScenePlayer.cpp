@@ -7,17 +7,9 @@ namespace {
 // Degrees per radian with pi taken as 3.141592654, as the device takes it.
 const double kDegreesPerRadian = 57.29577950560105;
 
-IntPtT Point(const std::vector<int>& v, size_t i) { return IntPtT{v[i], v[i + 1]}; }
-
-std::vector<IntPtT> Points(const std::vector<int>& v) {
-    std::vector<IntPtT> points;
-    for (size_t i = 0; i + 1 < v.size(); i += 2) points.push_back(Point(v, i));
-    return points;
-}
-
-ColorValue Color(const std::vector<int>& v) {
-    return ColorValue(static_cast<unsigned char>(v[0]), static_cast<unsigned char>(v[1]),
-                      static_cast<unsigned char>(v[2]));
+ColorValue Color(const SceneColor& c) {
+    return ColorValue(static_cast<unsigned char>(c.red), static_cast<unsigned char>(c.green),
+                      static_cast<unsigned char>(c.blue));
 }
 } // namespace
 
@@ -59,35 +51,36 @@ void ScenePlayer::Finish() {
 void ScenePlayer::SetAttribute(const SceneCommand& c) {
     DeviceLineContext* line = gc_.GetLineContext();
     DeviceEdgeContext* edge = gc_.GetEdgeContext();
-    const int v = c.values.empty() ? 0 : c.values[0];
     switch (c.op) {
     case SceneOp::LineColor:
-        lineColor_ = Color(c.values);
+        lineColor_ = Color(c.color);
         line->SetColor(&lineColor_);
         break;
-    case SceneOp::LineWidth: line->SetWidth(v); break;
-    case SceneOp::LineType: line->SetType(static_cast<DrwLST>(v)); break;
-    case SceneOp::LineJoin: line->SetJoin(static_cast<DrwLJT>(v)); break;
+    case SceneOp::LineWidth: line->SetWidth(c.value); break;
+    case SceneOp::LineType: line->SetType(static_cast<DrwLST>(c.value)); break;
+    case SceneOp::LineJoin: line->SetJoin(static_cast<DrwLJT>(c.value)); break;
     case SceneOp::EdgeColor:
-        edgeColor_ = Color(c.values);
+        edgeColor_ = Color(c.color);
         edge->SetColor(&edgeColor_);
         break;
-    case SceneOp::EdgeWidth: edge->SetWidth(v); break;
-    case SceneOp::EdgeType: edge->SetType(static_cast<DrwLST>(v)); break;
-    case SceneOp::EdgeJoin: edge->SetJoin(static_cast<DrwLJT>(v)); break;
-    case SceneOp::EdgeVisible: edge->SetVisibility(static_cast<unsigned short>(v)); break;
+    case SceneOp::EdgeWidth: edge->SetWidth(c.value); break;
+    case SceneOp::EdgeType: edge->SetType(static_cast<DrwLST>(c.value)); break;
+    case SceneOp::EdgeJoin: edge->SetJoin(static_cast<DrwLJT>(c.value)); break;
+    case SceneOp::EdgeVisible: edge->SetVisibility(static_cast<unsigned short>(c.value)); break;
     case SceneOp::FillColor:
-        fillColor_ = Color(c.values);
+        fillColor_ = Color(c.color);
         gc_.GetFillContext()->SetColor(&fillColor_);
         break;
-    case SceneOp::FillStyle: gc_.GetFillContext()->SetStyle(static_cast<DrwFST>(v)); break;
-    case SceneOp::HatchStyle: gc_.GetHatchContext()->SetStyle(static_cast<DrwHST>(v)); break;
+    case SceneOp::FillStyle: gc_.GetFillContext()->SetStyle(static_cast<DrwFST>(c.value)); break;
+    case SceneOp::HatchStyle:
+        gc_.GetHatchContext()->SetStyle(static_cast<DrwHST>(c.value));
+        break;
     case SceneOp::TextColor:
-        textColor_ = Color(c.values);
+        textColor_ = Color(c.color);
         gc_.GetCharContext()->SetColor(&textColor_);
         break;
     case SceneOp::MarkerColor:
-        markerColor_ = Color(c.values);
+        markerColor_ = Color(c.color);
         gc_.GetMarkerContext()->SetColor(&markerColor_);
         break;
     default: return;
@@ -103,25 +96,26 @@ void ScenePlayer::SendContext(IDevice* device) {
 }
 
 void ScenePlayer::Play(IDevice* device, const SceneCommand& command) {
-    if (command.op < SceneOp::Polyline) {
-        SetAttribute(command);
-        return;
+    switch (command.kind) {
+    case CommandKind::Attribute: SetAttribute(command); break;
+    case CommandKind::Drawing: Draw(device, command); break;
+    case CommandKind::Document: break; // shapes the profile, before the device opens
     }
-    Draw(device, command);
 }
 
 void ScenePlayer::Draw(IDevice* device, const SceneCommand& c) {
-    const std::vector<int>& v = c.values;
     switch (c.op) {
     case SceneOp::Clip: {
-        IntRectT rect{{Point(v, 0), IntPtT{v[0], v[3]}, Point(v, 2), IntPtT{v[2], v[1]}}};
+        const SceneRect& r = c.rect;
+        IntRectT rect{{IntPtT{r.x0, r.y0}, IntPtT{r.x0, r.y1}, IntPtT{r.x1, r.y1},
+                       IntPtT{r.x1, r.y0}}};
         device->SetClipRect(&rect);
         return;
     }
     case SceneOp::Unclip: device->SetClipRect(nullptr); return;
-    case SceneOp::Erase: device->EraseArea(v[0], v[1], v[2], v[3], 0); return;
+    case SceneOp::Erase: device->EraseArea(c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, 0); return;
     case SceneOp::LevelStart: {
-        IDeviceLevel* level = device->CreateDeviceLevel(v.empty() ? 0 : v[0]);
+        IDeviceLevel* level = device->CreateDeviceLevel(c.level);
         if (level) level->StartDeviceLevel(static_cast<DevEraseT>(0));
         levels_.push_back(level);
         return;
@@ -137,66 +131,37 @@ void ScenePlayer::Draw(IDevice* device, const SceneCommand& c) {
 
     // Everything below draws with the attributes: they reach the device now.
     SendContext(device);
+    // The device takes points it does not change through non-const pointers.
+    IntPtT* points = const_cast<IntPtT*>(c.points.data());
+    const int count = static_cast<int>(c.points.size());
+    IntPtT center = c.center, axisU = c.axisU, axisV = c.axisV;
     switch (c.op) {
-    case SceneOp::Polyline: {
-        std::vector<IntPtT> points = Points(v);
-        device->Polyline(points.data(), static_cast<int>(points.size()));
+    case SceneOp::Polyline: device->Polyline(points, count); break;
+    case SceneOp::FillPolygon: device->FillPolygon(points, count); break;
+    case SceneOp::FilledPolygon: device->FilledPolygon(points, count); break;
+    case SceneOp::PolygonSet:
+        device->FilledPolygonSet(points, c.flags.data(), count);
         break;
-    }
-    case SceneOp::FillPolygon: {
-        std::vector<IntPtT> points = Points(v);
-        device->FillPolygon(points.data(), static_cast<int>(points.size()));
-        break;
-    }
-    case SceneOp::FilledPolygon: {
-        const std::vector<IntPtT> points = Points(v);
-        device->FilledPolygon(points.data(), static_cast<int>(points.size()));
-        break;
-    }
-    case SceneOp::PolygonSet: {
-        std::vector<IntPtT> points;
-        std::vector<DrwEdgeFT> flags;
-        for (size_t i = 0; i + 2 < v.size(); i += 3) {
-            points.push_back(Point(v, i));
-            flags.push_back(static_cast<DrwEdgeFT>(v[i + 2]));
-        }
-        device->FilledPolygonSet(points.data(), flags.data(), static_cast<int>(points.size()));
-        break;
-    }
-    case SceneOp::Circle: {
-        IntPtT center = Point(v, 0);
-        device->Circle(&center, v[2]);
-        break;
-    }
-    case SceneOp::FilledCircle: device->FilledCircle(Point(v, 0), v[2]); break;
-    case SceneOp::Arc: {
-        IntPtT center = Point(v, 0);
-        device->Arc(&center, v[2], c.startAngle, c.endAngle);
-        break;
-    }
-    case SceneOp::CircularArc:
-        device->CircularArc(Point(v, 0), v[2], Point(v, 3), Point(v, 5));
-        break;
+    case SceneOp::Circle: device->Circle(&center, c.radius); break;
+    case SceneOp::FilledCircle: device->FilledCircle(c.center, c.radius); break;
+    case SceneOp::Arc: device->Arc(&center, c.radius, c.startAngle, c.endAngle); break;
+    case SceneOp::CircularArc: device->CircularArc(c.center, c.radius, c.from, c.to); break;
     case SceneOp::ArcClose:
-        device->ArcClose(Point(v, 0), v[2], Point(v, 3), Point(v, 5), static_cast<DrwArcCT>(v[7]));
+        device->ArcClose(c.center, c.radius, c.from, c.to, static_cast<DrwArcCT>(c.closure));
         break;
-    case SceneOp::Ellipse: {
-        IntPtT center = Point(v, 0), u = Point(v, 2), w = Point(v, 4);
-        device->Ellipse(&center, &u, &w);
-        break;
-    }
+    case SceneOp::Ellipse: device->Ellipse(&center, &axisU, &axisV); break;
     case SceneOp::EllipticalArc:
-        device->EllipticalArc(Point(v, 0), Point(v, 2), Point(v, 4), Point(v, 6), Point(v, 8));
+        device->EllipticalArc(c.center, c.axisU, c.axisV, c.from, c.to);
         break;
     case SceneOp::EllipticalArcClose:
-        device->EllipticalArcClose(Point(v, 0), Point(v, 2), Point(v, 4), Point(v, 6), Point(v, 8),
-                                   static_cast<DrwArcCT>(v[10]));
+        device->EllipticalArcClose(c.center, c.axisU, c.axisV, c.from, c.to,
+                                   static_cast<DrwArcCT>(c.closure));
         break;
     case SceneOp::Text: {
-        IntPtT position = Point(v, 0);
+        IntPtT position = c.at;
         DevTxtT run{};
-        run.height = v[2];
-        run.angle = TextAngleRadians(v[3]);
+        run.height = c.textHeight;
+        run.angle = TextAngleRadians(c.textAngle);
         run.text = c.text.data();
         device->Text(&position, &run);
         break;
@@ -205,8 +170,9 @@ void ScenePlayer::Draw(IDevice* device, const SceneCommand& c) {
         if (!c.image) break;
         // Corner 0 is where the image's lower left corner goes; a width and
         // height of 0 leave the image its own size.
-        const int x1 = v[0] + v[2] - 1, y1 = v[1] + v[3] - 1;
-        const IntRectT target{{Point(v, 0), IntPtT{v[0], y1}, IntPtT{x1, y1}, IntPtT{x1, v[1]}}};
+        const int x0 = c.at.x, y0 = c.at.y;
+        const int x1 = x0 + c.imageWidth - 1, y1 = y0 + c.imageHeight - 1;
+        const IntRectT target{{IntPtT{x0, y0}, IntPtT{x0, y1}, IntPtT{x1, y1}, IntPtT{x1, y0}}};
         device->DisplayImage(c.image.get(), target);
         break;
     }
