@@ -265,11 +265,7 @@ public:
         delete window_;
     }
 
-    // Figures from the start, and profile changes that switch between kinds.
-    void AllowFigures() {
-        figures_ = true;
-        profile_.documentKind = 1;
-    }
+    void StartAsFigures() { profile_.documentKind = 1; }
 
     void Open() {
         Connect(0);
@@ -504,7 +500,7 @@ private:
             // Any kind but 2: the decoder never starts a command.
             profile_.outputKind = PickFrom(in.U8(), {0, 1, 3, -1, INT_MIN});
             // A page, a figure, or a kind no host should ask for.
-            if (figures_) profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
+            profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
             break;
         }
     }
@@ -586,7 +582,6 @@ private:
     }
 
     const OnClosed& onClosed_;
-    bool figures_ = false;
     const std::string documents_[2];
     int current_ = 1;
     std::string nameStorage_;
@@ -614,28 +609,13 @@ std::string Run(const uint8_t* data, size_t size, const std::string& outputStem,
                 const OnClosed& onClosed, Documents documents) {
     Bytes in(data, size);
     Host host(outputStem, onClosed);
-    if (documents == Documents::FiguresToo) host.AllowFigures();
-    // An even first byte starts as a host usually does: connected, windowed
-    // and on the page.
-    if (in.U8() % 2 == 0) host.Open();
+    // The first byte: when even, the run starts as a host usually does,
+    // connected, windowed and on the page; its second bit asks for figures.
+    const uint8_t first = in.U8();
+    if (documents == Documents::Figures || (first & 2) != 0) host.StartAsFigures();
+    if (first % 2 == 0) host.Open();
     for (int calls = 0; calls < kMaxCalls && !in.Done(); ++calls) host.Call(in);
     return host.Finish();
-}
-
-std::string WithoutEncodedData(const std::string& document) {
-    static const std::string kStart = "/ASCII85Decode filter";
-    std::string text = document;
-    for (size_t at = text.find(kStart); at != std::string::npos; at = text.find(kStart, at)) {
-        // The data start on the line after the command that reads them.
-        const size_t data = text.find("exec\n", at);
-        if (data == std::string::npos) break;
-        const size_t end = text.find("~>", data);
-        if (end == std::string::npos) break;
-        for (size_t i = data + 5; i < end; ++i)
-            if (text[i] != '\n') text[i] = 'a';
-        at = end;
-    }
-    return text;
 }
 
 } // namespace devicecalls

@@ -199,6 +199,27 @@ TEST(FigureImages, NoDataLineLooksLikeAComment) {
     EXPECT_GT(lines, 1000);
 }
 
+// The fuzz targets' document check passes over the encoded data (whose text
+// holds parentheses, braces and '%' that are no PostScript), but not over
+// data that never end.
+TEST(FigureImages, TheDocumentCheckSkipsEncodedDataThatEnd) {
+    Harness h;
+    h.profile.documentKind = kFigure;
+    h.Open();
+    auto image = Photo(64, 64, 12);
+    h.device->DisplayImage(image.get(), Rect(0, 0, 64, 64));
+    h.gc.GetLineContext()->SetColor(&kRed);
+    h.Apply();
+    auto bitmap = Sparse(64, 64, 13);
+    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 64, 64));
+    ASSERT_EQ(h.Close(), 1);
+    const std::string document = h.Document();
+    EXPECT_EQ(devicecalls::CheckDocument(document), "");
+    std::string endless = document;
+    endless.erase(endless.rfind("~>"), 2);
+    EXPECT_NE(devicecalls::CheckDocument(endless).find("never end"), std::string::npos);
+}
+
 // ---- Renders: the figure's image as the page's ----
 
 TEST(FigureImagesRendered, ColourImagesMatchThePageDocument) {
@@ -339,7 +360,7 @@ TEST(FigureImagesRendered, ImagesOfAnyShapeMakeValidFigures) {
         ASSERT_EQ(h.Close(), 1);
         const std::string document = h.Document();
         if (document.find("/FlateDecode filter") != std::string::npos) ++compressed;
-        EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
+        EXPECT_EQ(devicecalls::CheckDocument(document), "");
         EXPECT_TRUE(RenderDocument(document, 36, nullptr));
     }
     EXPECT_GE(compressed, 12);

@@ -1,6 +1,6 @@
 // The fuzz corpora replayed. Each committed device input drives a device
-// through the fuzz target's own decoder, once making pages and once figures
-// (and pages, where the input switches): every document it closes passes the
+// through the fuzz target's own decoder, once as the input says (pages or
+// figures) and once starting with figures: every document it closes passes the
 // document check and renders in Ghostscript without an error, and every
 // Connect and CloseDevice reports its output truthfully. Each committed scene
 // is taken or refused with a message naming it, and a scene taken is drawn
@@ -47,16 +47,13 @@ std::vector<std::string> Inputs(const std::string& folder) {
     return names;
 }
 
-// The document passes the check (which reads PostScript, not the encoded
-// data of a figure's images) and renders.
+// The document passes the check and renders.
 void ExpectValid(const std::string& document) {
-    EXPECT_EQ(devicecalls::CheckDocument(devicecalls::WithoutEncodedData(document)), "");
+    EXPECT_EQ(devicecalls::CheckDocument(document), "");
     EXPECT_TRUE(RenderDocument(document, 72, nullptr));
 }
 
-} // namespace
-
-// Every committed device input, as pages and again as figures.
+// Every committed device input, with the documents it makes valid.
 void ReplayDeviceCorpus(devicecalls::Documents kinds) {
     const std::string folder = CorpusFolder("PSDEVICE_FUZZ_CORPUS", "device");
     const std::vector<std::string> inputs = Inputs(folder);
@@ -82,14 +79,16 @@ void ReplayDeviceCorpus(devicecalls::Documents kinds) {
     EXPECT_GE(documents, static_cast<int>(inputs.size()) / 2);
 }
 
+} // namespace
+
 TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
     REQUIRE_GHOSTSCRIPT();
-    ReplayDeviceCorpus(devicecalls::Documents::Pages);
+    ReplayDeviceCorpus(devicecalls::Documents::AsTheInputSays);
 }
 
 TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScriptAsAFigureToo) {
     REQUIRE_GHOSTSCRIPT();
-    ReplayDeviceCorpus(devicecalls::Documents::FiguresToo);
+    ReplayDeviceCorpus(devicecalls::Documents::Figures);
 }
 
 #ifdef PSDEVICE_FUZZ_SCENES
