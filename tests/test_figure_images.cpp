@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,12 +302,26 @@ TEST(FigureImagesRendered, PdfOfAFigureOpensInPdftoppm) {
         out << h.Document();
     }
     const std::string stem = ppm.str().substr(0, ppm.str().size() - 4); // pdftoppm adds .ppm
-    ASSERT_EQ(std::system(("ps2pdf -dEPSCrop " + eps.str() + " " + pdf.str()).c_str()), 0);
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -singlefile " + pdf.str() + " " + stem).c_str()), 0);
-    const std::string picture = ReadFile(ppm.str());
-    ASSERT_EQ(picture.compare(0, 2, "P6"), 0) << "pdftoppm wrote no picture";
-    // The cropped page holds the quarters' red (the top left quarter).
-    EXPECT_NE(picture.find(std::string("\xff\x00\x00", 3)), std::string::npos);
+    const std::string convert = "timeout 120 ps2pdf -dEPSCrop " + eps.str() + " " + pdf.str();
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const std::string open = "timeout 120 pdftoppm -r 72 -singlefile " + pdf.str() + " " + stem;
+    ASSERT_EQ(std::system(open.c_str()), 0);
+    // The page holds the quarters' red and the bitmap's blue.
+    std::istringstream picture(ReadFile(ppm.str()));
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    picture >> magic >> width >> height >> most;
+    picture.get();
+    ASSERT_EQ(magic, "P6") << "pdftoppm wrote no picture";
+    ASSERT_GT(width * height, 0);
+    bool red = false, blue = false;
+    for (int i = 0; i < width * height; ++i) {
+        const int r = picture.get(), g = picture.get(), b = picture.get();
+        red = red || (r > 230 && g < 25 && b < 25);
+        blue = blue || (r < 25 && g < 25 && b > 230);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
 }
 
 // ---- Hostile images ----
