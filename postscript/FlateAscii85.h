@@ -2,7 +2,8 @@
 // FlateDecode filter: raw sample rows in; deflate (zlib format), optionally
 // after a PNG predictor; ASCII85 text out, in lines, to a sink. Rows are
 // compressed and handed on as they come, so memory is flat in the number of
-// rows: a few row buffers, the compressor's state and two blocks of 32 KiB.
+// rows: a few row buffers, the compressor's state, a 32 KiB block of
+// compressed bytes and the text made of it.
 //
 // The document reads the text back with
 //   currentfile /ASCII85Decode filter /FlateDecode filter
