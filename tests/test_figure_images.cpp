@@ -10,12 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <vector>
 
-#include "fuzz/DeviceCalls.h"
 #include "fuzz/DocumentCheck.h"
 #include "support/Ghostscript.h"
 #include "support/Harness.h"
