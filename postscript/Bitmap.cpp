@@ -35,7 +35,7 @@ unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) 
 
     NumericLocale guard(nullptr); // one locale switch for all the image's lines
     document.Format("/tileSize %f store\n", kTileSize);
-    if (FigureDocument()) {
+    if (CompressesImages()) {
         // The same tiles, their text compressed and run as one program.
         CompressedTiles tiles(document);
         pspx_output_ras(tiles, target.corner[0].x, target.corner[0].y, bitmap->GetBytesPerRow(),

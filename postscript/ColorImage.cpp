@@ -33,7 +33,7 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
 
     NumericLocale guard(nullptr); // one locale switch for all the image's lines
     // A figure compresses; without the memory for that, the page's form serves.
-    if (FigureDocument() && FigureImageOut(pixels, static_cast<int>(w), static_cast<int>(h), target,
+    if (CompressesImages() && FigureImageOut(pixels, static_cast<int>(w), static_cast<int>(h), target,
                                            width, height))
         return 1;
     document.Text("gsave\n");

@@ -145,9 +145,11 @@ private:
     void pspx_output_ras(int x, int y, int rowBytes, int height, const unsigned char* bytes);
     void pspx_output_ras(SampleEncoder& encoder, int x, int y, int rowBytes, int height,
                          const unsigned char* bytes);
-    // Whether the document is a figure, whose images go through the
-    // compressing filters (raster file).
-    bool FigureDocument() const;
+    // Whether images go through the compressing filters: in a figure whose
+    // header can still state the language level they need, that is one
+    // written to a file; through a pipe the header's level 2 stays true and
+    // images are written as in a page (raster file).
+    bool CompressesImages() const;
     // A colour image's figure form; false, with nothing written, when the
     // compressor cannot have its memory (colour-image file).
     bool FigureImageOut(const unsigned char* pixels, int w, int h, const IntRectT& target,

@@ -47,7 +47,9 @@ void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
     }
 }
 
-bool PostscriptDevice::FigureDocument() const { return profile && profile->documentKind == 1; }
+bool PostscriptDevice::CompressesImages() const {
+    return profile && profile->documentKind == 1 && document.Seekable();
+}
 
 void PostscriptDevice::GetSourceRectangle(const IImg* image, IntRectT& rect) {
     int minX = 0, minY = 0, maxX = -1, maxY = -1; // no image: an empty area

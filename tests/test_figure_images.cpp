@@ -178,6 +178,26 @@ TEST(FigureImages, LanguageLevelIsThreeOnlyWithCompressedImages) {
     }
 }
 
+// Through a pipe a figure's header cannot be amended at the close, so its
+// images are written as in a page and the level it states (2) stays true.
+TEST(FigureImages, APipedFigureWritesItsImagesAsAPageDoes) {
+    TempPath out;
+    Harness h;
+    h.profile.documentKind = kFigure;
+    h.OutputTo("|cat > " + out.str(), 2);
+    h.Open();
+    auto image = Photo(8, 8, 14);
+    h.device->DisplayImage(image.get(), Rect(0, 0, 8, 8));
+    auto bitmap = Sparse(64, 64, 15);
+    h.device->DisplayImage(bitmap.get(), Rect(0, 0, 64, 64));
+    EXPECT_EQ(h.ps->languageLevel, 2);
+    ASSERT_EQ(h.Close(), 1);
+    const std::string document = ReadFile(out.str());
+    EXPECT_NE(document.find("{currentfile oneline readhexstring pop}"), std::string::npos);
+    EXPECT_NE(document.find(" T\n"), std::string::npos);
+    EXPECT_EQ(document.find("FlateDecode"), std::string::npos);
+}
+
 // Document-structure readers take a line that begins with '%' for a comment
 // ("%%EOF" ends the document for some), so no line of the data may.
 TEST(FigureImages, NoDataLineLooksLikeAComment) {
