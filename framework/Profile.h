@@ -6,6 +6,9 @@
 #include "framework/Enums.h"
 #include "framework/Export.h"
 
+// The kinds of document a host asks for in DeviceProfile::documentKind.
+enum DeviceDocumentKind { DeviceDocumentPage = 0, DeviceDocumentFigure = 1 };
+
 class PSDEVICE_API DevicePaper {
 public:
     DevicePaper() = default;
@@ -56,7 +59,8 @@ public:
     unsigned char capByte1{}, capByte2{}, capByte3{};
     int resolutionDpi{}; // a host member between the flags, untouched by the device
     unsigned char capByte4{}, capByte5{};
-    // 0: a page document; 1: a figure, an EPSF-3.0 document made to be embedded.
+    // DeviceDocumentPage (0): the page document; DeviceDocumentFigure (1): a
+    // figure, an EPSF-3.0 document made to be embedded in others.
     int documentKind{};
 };
 

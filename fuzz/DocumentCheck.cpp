@@ -9,8 +9,8 @@
 namespace devicecalls {
 namespace {
 
-// A page document's header, and a figure's.
-const std::string kHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
+// A page's header, or a figure's.
+const std::string kPageHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
 const std::string kFigureHeader = "%!PS-Adobe-3.0 EPSF-3.0\n";
 // Encoded image data (a figure's) follow the line that ends in "exec" after
 // an ASCII85Decode filter is made, and end with "~>": filters read them, not
@@ -59,7 +59,7 @@ bool IsNumber(const std::string& token) {
 class Checker {
 public:
     std::string Run(const std::string& text) {
-        if (text.compare(0, kHeader.size(), kHeader) != 0 &&
+        if (text.compare(0, kPageHeader.size(), kPageHeader) != 0 &&
             text.compare(0, kFigureHeader.size(), kFigureHeader) != 0)
             return "no header line";
         if (text.size() < kEnd.size() || text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) != 0)

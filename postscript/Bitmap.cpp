@@ -105,14 +105,20 @@ void PostscriptDevice::pspx_output_tile(SampleEncoder& encoder, const unsigned c
     while (right > left && !columnInked(right)) --right;
 
     // y is the lower edge of the tile's first row; the box starts at its last inked row.
+    const int tileX = saturate::ToInt(x + static_cast<long long>(left * kTileSize * 0.125));
+    const int tileY = saturate::ToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625));
+    const int tileWidth = saturate::ToInt((static_cast<long long>(right) - left + 1) * 8);
     // The line goes through the encoder, which may compress it with the rows.
     char line[64];
-    const int n = std::snprintf(
-        line, sizeof line, "%d %d %d %d T\n",
-        saturate::ToInt(x + static_cast<long long>(left * kTileSize * 0.125)),
-        saturate::ToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625)),
-        saturate::ToInt((static_cast<long long>(right) - left + 1) * 8), bottom - top + 1);
+    const int n = std::snprintf(line, sizeof line, "%d %d %d %d T\n", tileX, tileY, tileWidth,
+                                bottom - top + 1);
     if (n > 0) encoder.Program(line, static_cast<std::size_t>(n));
+    if (figure) {
+        psink::Box box = psink::Box::None();
+        box.Add(tileX, tileY);
+        box.Add(static_cast<double>(tileX) + tileWidth, static_cast<double>(tileY) + (bottom - top + 1));
+        ink.Add(box);
+    }
     for (int r = top; r <= bottom; ++r) {
         encoder.Bytes(row(r) + left, static_cast<std::size_t>(right - left + 1));
         encoder.EndRow();

@@ -55,6 +55,11 @@ RealPtT OnCircle(const IntPtT& center, int radius, double angle) {
     return RealPtT{center.x + r * std::cos(radians), center.y + r * std::sin(radians)};
 }
 
+// The whole circle as kFullCircle draws it.
+void InkCircle(psink::StrokePath& path, const IntPtT& center, int radius) {
+    path.Arc(center.x, center.y, radius, radius, 0, 0, 0.001, true);
+}
+
 // A whole circle: arcn leaves a gap that closepath closes for the outline.
 class WholeCircle final : public FilledShape {
 public:
@@ -65,6 +70,11 @@ public:
     void TraceOutline(DocumentWriter& out) const override {
         out.Format(kFullCircle, center_.x, center_.y, radius_);
         out.Text("closepath\nS\n");
+    }
+    void InteriorInk(psink::StrokePath& path) const override { InkCircle(path, center_, radius_); }
+    void OutlineInk(psink::StrokePath& path) const override {
+        InkCircle(path, center_, radius_);
+        path.Close();
     }
 
 private:
@@ -86,6 +96,9 @@ private:
     void TraceArc(DocumentWriter& out) const override {
         out.Format(kArcLine, center_.x, center_.y, radius_, startAngle_, endAngle_);
     }
+    void ArcInk(psink::StrokePath& path) const override {
+        path.Arc(center_.x, center_.y, radius_, radius_, 0, startAngle_, endAngle_);
+    }
 
     IntPtT center_;
     int radius_;
@@ -102,6 +115,12 @@ void PostscriptDevice::Circle(IntPtT* center, int radius) {
     document.Format(kFullCircle, center->x, center->y, radius);
     document.Text("closepath\nS\n");
     document.Text("\n% Circle end\n");
+    if (figure) {
+        psink::StrokePath path(CurrentPen());
+        InkCircle(path, *center, radius);
+        path.Close();
+        AddStroke(path);
+    }
 }
 
 void PostscriptDevice::FilledCircle(const IntPtT& center, int radius) {
@@ -120,6 +139,11 @@ void PostscriptDevice::Arc(IntPtT* center, int radius, double startAngle, double
     SelectLine(false);
     document.Format(kArcLine, center->x, center->y, radius, startAngle, endAngle);
     document.Text("S\n");
+    if (figure) {
+        psink::StrokePath path(CurrentPen());
+        path.Arc(center->x, center->y, radius, radius, 0, startAngle, endAngle);
+        AddStroke(path);
+    }
 }
 
 void PostscriptDevice::CircularArc(const IntPtT& center, int radius, const IntPtT& start,
@@ -133,6 +157,12 @@ void PostscriptDevice::CircularArc(const IntPtT& center, int radius, const IntPt
     document.Format(kArcLine, center.x, center.y, radius, Direction(center, start),
                     Direction(center, end));
     document.Text("S\n");
+    if (figure) {
+        psink::StrokePath path(CurrentPen());
+        path.Arc(center.x, center.y, radius, radius, 0, Direction(center, start),
+                 Direction(center, end));
+        AddStroke(path);
+    }
 }
 
 void PostscriptDevice::ArcClose(const IntPtT& center, int radius, const IntPtT& start,

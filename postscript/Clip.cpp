@@ -12,10 +12,12 @@ void PostscriptDevice::SetClipRect(IntRectT* rect) {
         document.Text("grestore\n");
         written.Restore(clipStack.back());
         clipStack.pop_back();
+        ink.PopClip();
         return;
     }
 
     clipStack.push_back(written.Snapshot());
+    ink.PushClip(rect->corner[0].x, rect->corner[0].y, rect->corner[2].x, rect->corner[2].y);
 
     const long xa = rect->corner[0].x;
     const long ya = rect->corner[0].y;
@@ -44,6 +46,13 @@ void PostscriptDevice::EraseArea(int x0, int y0, int x1, int y1, unsigned int) {
     document.Text("closepath\n");
     document.Text("fill\n");
     document.Text("0 setgray\n");
+    // White paint is paint: an embedding document's drawing under it is covered.
+    if (figure) {
+        psink::Box box = psink::Box::None();
+        box.Add(x0, y0);
+        box.Add(x1, y1);
+        ink.Add(box);
+    }
     // The document now paints black whatever the record says.
     written.ForgetColor();
 }

@@ -35,3 +35,30 @@ void ClosedArc::TraceOutline(DocumentWriter& out) const {
     else
         out.Text("S\n");
 }
+
+RealPtT ClosedArc::Written(const RealPtT& point) const {
+    if (!wholeEnds_) return point;
+    return RealPtT{static_cast<double>(static_cast<int>(point.x)),
+                   static_cast<double>(static_cast<int>(point.y))};
+}
+
+void ClosedArc::InteriorInk(psink::StrokePath& path) const {
+    if (interiorFromStart_) path.MoveTo(Written(start_).x, Written(start_).y);
+    ArcInk(path);
+    if (type_ == DrwArcCT_Pie) path.LineTo(center_.x, center_.y);
+    path.Close();
+}
+
+void ClosedArc::OutlineInk(psink::StrokePath& path) const {
+    const RealPtT start = Written(start_), end = Written(end_);
+    if (type_ != DrwArcCT_Open) {
+        path.MoveTo(end.x, end.y);
+        if (type_ == DrwArcCT_Pie) path.LineTo(center_.x, center_.y);
+        path.LineTo(start.x, start.y);
+    }
+    ArcInk(path);
+    if (type_ == DrwArcCT_Pie)
+        path.LineTo(center_.x, center_.y);
+    else if (type_ == DrwArcCT_Chord)
+        path.LineTo(start.x, start.y);
+}

@@ -29,15 +29,20 @@ public:
     // Never closed with closepath: the chord (or the line to the centre) is
     // traced twice instead.
     void TraceOutline(DocumentWriter& out) const override;
+    void InteriorInk(psink::StrokePath& path) const override;
+    void OutlineInk(psink::StrokePath& path) const override;
 
 protected:
     ~ClosedArc() = default;
     // The arc from start to end, as one line of the document.
     virtual void TraceArc(DocumentWriter& out) const = 0;
+    virtual void ArcInk(psink::StrokePath& path) const = 0;
 
 private:
     void End(DocumentWriter& out, const RealPtT& point, const char* op) const;
     void Center(DocumentWriter& out, const char* op) const;
+    // An end as the document has it: whole pixels are truncated.
+    RealPtT Written(const RealPtT& point) const;
 
     DrwArcCT type_;
     IntPtT center_;

@@ -32,9 +32,16 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
     ComputeImageScale(&source, &target, width, height);
 
     NumericLocale guard(nullptr); // one locale switch for all the image's lines
+    if (figure) {
+        psink::Box box = psink::Box::None();
+        box.Add(target.corner[0].x, target.corner[0].y);
+        box.Add(static_cast<double>(target.corner[0].x) + width,
+                static_cast<double>(target.corner[0].y) + height);
+        ink.Add(box);
+    }
     // A figure compresses; without the memory for that, the page's form serves.
-    if (CompressesImages() && FigureImageOut(pixels, static_cast<int>(w), static_cast<int>(h), target,
-                                           width, height))
+    if (CompressesImages() &&
+        FigureImageOut(pixels, static_cast<int>(w), static_cast<int>(h), target, width, height))
         return 1;
     document.Text("gsave\n");
     // One row of samples a read; a row wider than a string may be (65535

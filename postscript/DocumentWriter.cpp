@@ -74,6 +74,26 @@ void DocumentWriter::Flush() {
     if (osh_fflush(channel_->stream) != 0) channel_->failed = true;
 }
 
+bool DocumentWriter::Overwrite(unsigned long long offset, const char* bytes,
+                               std::size_t length) {
+    if (!channel_ || channel_->pipe || channel_->failed || !bytes) return false;
+    Channel& c = *channel_;
+    if (offset + length > c.offset) return false;
+    Drain(c);
+    if (osh_fflush(c.stream) != 0) {
+        c.failed = true;
+        return false;
+    }
+    const long end = std::ftell(c.stream);
+    if (end < 0 || static_cast<unsigned long long>(end) != c.offset ||
+        std::fseek(c.stream, static_cast<long>(offset), SEEK_SET) != 0)
+        return false; // not a file that seeks (a FIFO, a terminal)
+    bool written = osh_fwrite(bytes, length, c.stream) == length;
+    if (std::fseek(c.stream, end, SEEK_SET) != 0) written = false;
+    if (!written) c.failed = true; // the document may now be damaged
+    return written;
+}
+
 bool DocumentWriter::Close() {
     if (!channel_) return false;
     std::shared_ptr<Channel> channel = std::move(channel_);

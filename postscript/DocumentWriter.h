@@ -92,6 +92,11 @@ public:
     // see everything written so far). The writer does this itself when the
     // buffer fills and at the close; no drawing code needs it.
     void Flush();
+    // Writes length bytes over those the document has at offset, which it
+    // has written already, e.g. a header line reserved at a fixed width. Only
+    // a file that can seek takes it: false for a pipe, a special file, or an
+    // offset beyond what was written; the document is then left as it is.
+    bool Overwrite(unsigned long long offset, const char* bytes, std::size_t length);
     // Writes out what is buffered and closes the output. True only when every
     // byte reached the output and the close succeeded (for a pipe: the
     // command exited with 0). Nothing is connected afterwards.

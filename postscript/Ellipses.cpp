@@ -47,8 +47,16 @@ public:
         TraceEllipse(out);
         out.Text("closepath\nS\n");
     }
+    void InteriorInk(psink::StrokePath& path) const override { InkEllipse(path); }
+    void OutlineInk(psink::StrokePath& path) const override {
+        InkEllipse(path);
+        path.Close();
+    }
 
 private:
+    void InkEllipse(psink::StrokePath& path) const {
+        path.Arc(center_.x, center_.y, e_.xRadius, e_.yRadius, e_.rotation, 0, 360);
+    }
     void TraceEllipse(DocumentWriter& out) const {
         out.Format(kWholeEllipseLine, e_.rotation, center_.x, center_.y, e_.xRadius, e_.yRadius);
     }
@@ -71,6 +79,10 @@ private:
     void TraceArc(DocumentWriter& out) const override {
         out.Format(kArcLine, e_.rotation, center_.x, center_.y, e_.xRadius, e_.yRadius,
                    e_.startAngle, e_.endAngle);
+    }
+    void ArcInk(psink::StrokePath& path) const override {
+        path.Arc(center_.x, center_.y, e_.xRadius, e_.yRadius, e_.rotation, e_.startAngle,
+                 e_.endAngle);
     }
 
     IntPtT center_;
@@ -113,6 +125,11 @@ void PostscriptDevice::EllipticalArc(const IntPtT& center, const IntPtT& conjuga
     document.Format(kArcLine, e.rotation, center.x, center.y, e.xRadius, e.yRadius,
                     e.startAngle, e.endAngle);
     document.Text("S\n");
+    if (figure) {
+        psink::StrokePath path(CurrentPen());
+        path.Arc(center.x, center.y, e.xRadius, e.yRadius, e.rotation, e.startAngle, e.endAngle);
+        AddStroke(path);
+    }
 }
 
 void PostscriptDevice::EllipticalArcClose(const IntPtT& center, const IntPtT& conjugate1,

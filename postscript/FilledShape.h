@@ -4,6 +4,8 @@
 #ifndef PSDEVICE_POSTSCRIPT_FILLEDSHAPE_H
 #define PSDEVICE_POSTSCRIPT_FILLEDSHAPE_H
 
+#include "postscript/InkBox.h"
+
 class DocumentWriter;
 
 struct FilledShapeStyle {
@@ -31,6 +33,9 @@ public:
     virtual void TraceInterior(DocumentWriter& out) const = 0;
     // The outline's path, stroked, with whatever ends it.
     virtual void TraceOutline(DocumentWriter& out) const = 0;
+    // The same two paths, for a figure's ink box.
+    virtual void InteriorInk(psink::StrokePath& path) const = 0;
+    virtual void OutlineInk(psink::StrokePath& path) const = 0;
 
 protected:
     ~FilledShape() = default;

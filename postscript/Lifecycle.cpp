@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "postscript/FigureProlog.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/Saturate.h"
 
@@ -56,6 +57,11 @@ unsigned short PostscriptDevice::Connect(void*) {
     // The first character marks the pipe and is skipped whatever it is.
     if (pipe && name[0] == '\0') return 0;
     clipStack.clear();
+    // A document's own: a second StartView draws on the same page, so its
+    // ink counts, and the first header's box lines are the ones stated.
+    ink.Reset();
+    boxLinesReserved = false;
+    latinFontDefined = false;
     languageLevel = 2;
     return document.Open(pipe ? name + 1 : name, pipe) ? 1 : 0;
 }
@@ -82,6 +88,7 @@ bool PostscriptDevice::OpenPage() {
         // trailer's one grestore matches the last setup.
         while (!clipStack.empty()) SetClipRect(nullptr);
         document.Text("grestore\n");
+        if (figure) document.Text(psfigure::kPrivateDictionaryEnd);
     }
     if (!document.Connected()) return false;
     document.BeginPage();
@@ -128,22 +135,29 @@ void PostscriptDeviceLevel::EndDeviceLevel() {
 
 void PostscriptDevice::EndView() {}
 
-namespace {
-// A bounding-box value: truncated toward zero and held within the int range.
-int BoxValue(double v) { return saturate::ToInt(v); }
-
-// One side of the bounding box, from the extent's first and last pixel. A
-// negative scale or window size would put the low end above the high one;
-// the ends are then taken the other way round, so the box is never inverted.
-void BoxSide(int first, int last, double scale, int& low, int& high) {
-    low = BoxValue(first * scale - 0.99);
-    high = BoxValue(last * scale + 0.99);
-    if (low > high) {
-        low = BoxValue(last * scale - 0.99);
-        high = BoxValue(first * scale + 0.99);
-    }
+psink::StatedBox PostscriptDevice::WindowBox() const {
+    // One side of the box, from the extent's first and last pixel, each
+    // widened by 0.99 and truncated toward zero. A negative scale or window
+    // size would put the low end above the high one; the ends are then taken
+    // the other way round, so the box is never inverted.
+    const double scale = pointsPerPixel;
+    auto side = [scale](int first, int last, int& low, int& high) {
+        low = saturate::ToInt(first * scale - 0.99);
+        high = saturate::ToInt(last * scale + 0.99);
+        if (low > high) {
+            low = saturate::ToInt(last * scale - 0.99);
+            high = saturate::ToInt(first * scale + 0.99);
+        }
+    };
+    psink::StatedBox b;
+    side(extentMinX, extentMaxX, b.llx, b.urx);
+    side(extentMinY, extentMaxY, b.lly, b.ury);
+    b.hiLlx = b.llx;
+    b.hiLly = b.lly;
+    b.hiUrx = b.urx;
+    b.hiUry = b.ury;
+    return b;
 }
-} // namespace
 
 unsigned short PostscriptDevice::CloseDevice() {
     if (!document.Connected()) return 0;
@@ -155,17 +169,20 @@ unsigned short PostscriptDevice::CloseDevice() {
     // gsave/grestore nesting balances.
     while (!clipStack.empty()) SetClipRect(nullptr);
 
-    int llx, lly, urx, ury;
-    BoxSide(extentMinX, extentMaxX, pointsPerPixel, llx, urx);
-    BoxSide(extentMinY, extentMaxY, pointsPerPixel, lly, ury);
+    const psink::StatedBox box = WindowBox();
 
     document.Text("\nshowpage\n");
     document.Text("%Restore original scale and line width\n");
     document.Text("grestore\n");
+    if (figure) document.Text(psfigure::kPrivateDictionaryEnd);
     document.Text("%%EndPage: 1 1\n");
     document.Text("%%Trailer\n");
-    document.Format("%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
+    // A figure states its box in the header, filled in here where the
+    // output can seek.
+    if (!figure)
+        document.Format("%%%%BoundingBox: %d %d %d %d\n", box.llx, box.lly, box.urx, box.ury);
     document.Text("%%EOF\n");
+    if (figure) StateFigureBox();
     // A failed document (a full disk, a command that stopped reading or
     // failed) is never reported as closed cleanly.
     return document.Close() ? 1 : 0;

@@ -13,13 +13,24 @@ void PostscriptDevice::PaintFilled(const FilledShapeStyle& style, const FilledSh
         SelectInterior();
         shape.TraceInterior(document);
         document.Text("eofill\nnewpath\n");
+        if (figure) {
+            psink::StrokePath path;
+            shape.InteriorInk(path);
+            AddFill(path);
+        }
     }
     if (!style.edgeVisibilityCounts || edgeVisible) {
         if (style.outlineComment) document.Text(style.outlineComment);
         // The edge attributes are brought up to date even when no outline follows.
         SelectEdge(style.outlineSelectsJoin);
-        if (!(style.invisibleEdgeHidesOutline && edgeType == DrwLST_Invisible))
+        if (!(style.invisibleEdgeHidesOutline && edgeType == DrwLST_Invisible)) {
             shape.TraceOutline(document);
+            if (figure) {
+                psink::StrokePath path(CurrentPen());
+                shape.OutlineInk(path);
+                AddStroke(path);
+            }
+        }
     }
     if (style.endComment) document.Text(style.endComment);
 }

@@ -15,8 +15,18 @@ const DrwEdgeFT kCloseVisible = DrwEdgeFT_CloseVisible;
 
 bool EndsPolygon(DrwEdgeFT flag) { return flag == kCloseHidden || flag == kCloseVisible; }
 
+// The moves and lines of a trace, for the ink box; the rest of its text
+// plays no part there.
+struct InkTrace {
+    psink::StrokePath& path;
+    void MoveTo(int x, int y) { path.MoveTo(x, y); }
+    void LineTo(int x, int y) { path.LineTo(x, y); }
+    void Text(const char*) {}
+};
+
 // Every polygon through all its points, each closed; visibility plays no part.
-void TraceInteriors(DocumentWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+template <class Out>
+void TraceInteriors(Out& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
     bool newPolygon = true;
     for (int i = 0; i < count; ++i) {
         if (newPolygon) {
@@ -38,7 +48,8 @@ void TraceInteriors(DocumentWriter& out, const IntPtT* points, const DrwEdgeFT* 
 // an unknown flag) are skipped by a move. A visible closing edge is an
 // explicit line back to the first point, followed by the first edge once more
 // when that is visible, so the corner joins like any other.
-void TraceEdges(DocumentWriter& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
+template <class Out>
+void TraceEdges(Out& out, const IntPtT* points, const DrwEdgeFT* flags, int count) {
     bool newPolygon = true;
     bool pending = false; // a drawn segment not yet stroked
     int first = 0;
@@ -88,6 +99,14 @@ public:
         TraceInteriors(out, points_, flags_, count_);
     }
     void TraceOutline(DocumentWriter& out) const override {
+        TraceEdges(out, points_, flags_, count_);
+    }
+    void InteriorInk(psink::StrokePath& path) const override {
+        InkTrace out{path};
+        TraceInteriors(out, points_, flags_, count_);
+    }
+    void OutlineInk(psink::StrokePath& path) const override {
+        InkTrace out{path};
         TraceEdges(out, points_, flags_, count_);
     }
 

@@ -14,6 +14,7 @@
 #include "framework/Export.h"
 #include "host/ColorValue.h"
 #include "postscript/DocumentWriter.h"
+#include "postscript/InkBox.h"
 #include "postscript/WrittenState.h"
 
 struct EllipseValues;
@@ -131,6 +132,21 @@ private:
     // Text (text file).
     void UpdateFont(char* name, int size);
 
+    // Figures (figure file): the header, the box stated at close, and the
+    // ink each primitive adds.
+    void WriteFigureHeader();
+    // The window's box in points, as a page's trailer states it (lifecycle file).
+    psink::StatedBox WindowBox() const;
+    void StateFigureBox();
+    // The pen the document strokes with now.
+    psink::Pen CurrentPen() const;
+    // Adds a stroked point list (closed: back to its first point).
+    void AddStrokedPoints(const IntPtT* points, int count, bool closed);
+    // Adds a stroke or fill of path, cut by the clip in force.
+    // The path's pen is CurrentPen(), taken when it was made.
+    void AddStroke(const psink::StrokePath& path) { if (figure) ink.Add(path.StrokeBox()); }
+    void AddFill(const psink::StrokePath& path) { if (figure) ink.Add(path.FillBox()); }
+
     // Raster output (raster, colour-image and bitmap files).
     void GetSourceRectangle(const IImg* image, IntRectT& rect);
     void ComputeImageScale(const IntRectT* source, const IntRectT* target, unsigned int& width,
@@ -191,9 +207,20 @@ public:
     // matching grestore brings it back.
     std::vector<WrittenState> clipStack;
 
-    // The language level the document needs: 2, or 3 once an image used
-    // the FlateDecode filter. A figure's header states it.
+    // ---- Figures, and text beyond ASCII. ----
+    // The open document is a figure (the profile asked for one at StartView).
+    bool figure = false;
+    // The figure's language level, stated in its header; the raster writers
+    // raise it where they use what a later level brings.
     int languageLevel = 2;
+    // Everything the page has painted, in device pixels: a figure's box.
+    psink::InkBox ink;
+    // Where the figure's box lines begin in the document, to fill them in
+    // at close.
+    unsigned long long boxLinesOffset = 0;
+    bool boxLinesReserved = false;
+    // Whether this document has defined the re-encoded font.
+    bool latinFontDefined = false;
 };
 
 class PSDEVICE_API PostscriptDeviceWindow : public DeviceWindow {

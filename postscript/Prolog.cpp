@@ -2,7 +2,10 @@
 // setup with the page size, the scale and the initial attributes.
 #include "postscript/Prolog.h"
 
+#include <cstring>
+
 #include "host/NumericLocale.h"
+#include "postscript/FigureProlog.h"
 #include "postscript/HatchPatterns.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/Saturate.h"
@@ -169,13 +172,27 @@ void PostscriptDevice::StartView(unsigned int) {
     if (!OpenPage()) return;
     NumericLocale guard(nullptr);
 
-    for (const char* const* line = psprolog::kHeaderLines; *line; ++line) document.Text(*line);
+    figure = profile && profile->documentKind == DeviceDocumentFigure;
+    if (figure) WriteFigureHeader();
+    for (const char* const* line = psprolog::kHeaderLines; *line; ++line) {
+        if (figure) {
+            // The figure's header has its own version and box lines; its
+            // prolog keeps to a dictionary of its own, with bound procedures.
+            if (line < psprolog::kHeaderLines + 2) continue;
+            if (std::strcmp(*line, "%General definitions\n") == 0)
+                document.Text(psfigure::kPrivateDictionary);
+            document.Text(psfigure::FigureLine(*line));
+        } else {
+            document.Text(*line);
+        }
+    }
     document.Text(psprolog::kColorImageBlock);
     WriteHatchDefinitions(document);
     document.Text(psprolog::kEllipseBlock);
     for (const char* const* line = psprolog::kTrailerLines; *line; ++line) document.Text(*line);
 
-    SetTraySelect();
+    // A figure asks for no sheet: the document that embeds it has its own.
+    if (!figure) SetTraySelect();
     document.Text("gsave\n");
     document.Format("%.3f %.3f scale\n", pointsPerPixel, pointsPerPixel);
 
@@ -184,6 +201,7 @@ void PostscriptDevice::StartView(unsigned int) {
     written.currentLineWidth = lineWidth = edgeWidth = 0.3f;
     document.Format("%.3f setlinewidth\n", static_cast<double>(written.currentLineWidth));
     document.Text("1 setlinecap\n1 setlinejoin\n");
+    if (figure) document.Text(psfigure::kMiterLimitLine);
 
     written.currentLineType = lineType = edgeType = DrwLST_Solid;
     edgeVisible = 1;

@@ -48,7 +48,7 @@ void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
 }
 
 bool PostscriptDevice::CompressesImages() const {
-    return profile && profile->documentKind == 1 && document.Seekable();
+    return figure && document.Seekable();
 }
 
 void PostscriptDevice::GetSourceRectangle(const IImg* image, IntRectT& rect) {

@@ -8,6 +8,7 @@
 
 #include "postscript/Angles.h"
 #include "postscript/PostscriptDevice.h"
+#include "postscript/TextEncoding.h"
 
 namespace {
 using psangles::kDegreesPerRadian;
@@ -28,14 +29,14 @@ int WholeDegrees(double angle) {
     return static_cast<int>(degrees);
 }
 
-// Writes the low byte of one character into a PostScript string literal at p
-// and returns the end. The delimiters and the backslash are escaped; a 0 byte
-// is written as an escape so it neither ends the copy nor reaches the page
-// raw; carriage return and line feed are escaped so the literal keeps its
-// bytes (a raw carriage return reads as a line feed) and the show command
-// stays on one line of the document.
-char* EscapeByte(char* p, unsigned short character) {
-    const unsigned char byte = static_cast<unsigned char>(character & 0xFF);
+// Writes one byte into a PostScript string literal at p and returns the
+// end. The delimiters and the backslash are escaped; a 0 byte is written as
+// an escape so it neither ends the copy nor reaches the page raw; carriage
+// return and line feed are escaped so the literal keeps its bytes (a raw
+// carriage return reads as a line feed) and the show command stays on one
+// line of the document; bytes above 127 are escaped so the document stays
+// 7-bit text.
+char* EscapeByte(char* p, unsigned char byte) {
     switch (byte) {
     case '(': case ')': case '\\':
         *p++ = '\\';
@@ -48,22 +49,35 @@ char* EscapeByte(char* p, unsigned short character) {
         *p++ = static_cast<char>('0' + (byte & 7));
         break;
     default:
-        *p++ = static_cast<char>(byte);
+        if (byte >= 0x80) {
+            *p++ = '\\';
+            *p++ = static_cast<char>('0' + (byte >> 6));
+            *p++ = static_cast<char>('0' + ((byte >> 3) & 7));
+            *p++ = static_cast<char>('0' + (byte & 7));
+        } else {
+            *p++ = static_cast<char>(byte);
+        }
         break;
     }
     return p;
 }
 
 // The show line "(...) TX\n" of a run of count characters, on the heap; null
-// when it cannot be allocated.
-std::unique_ptr<char[]> ShowLine(const unsigned short* text, std::size_t count) {
+// when it cannot be allocated. latin tells whether a byte needs the
+// re-encoded font.
+std::unique_ptr<char[]> ShowLine(const unsigned short* text, std::size_t count, bool& latin) {
     const std::size_t frame = std::strlen("(") + std::strlen(") TX\n") + 1;
     if (count > (SIZE_MAX - frame) / kMaxEscapedChar) return nullptr;
     std::unique_ptr<char[]> line(new (std::nothrow) char[count * kMaxEscapedChar + frame]);
     if (!line) return nullptr;
     char* p = line.get();
     *p++ = '(';
-    for (std::size_t i = 0; i < count; ++i) p = EscapeByte(p, text[i]);
+    latin = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const pstext::EncodedChar c = pstext::Encode(text[i]);
+        latin = latin || c.needsLatinFont;
+        p = EscapeByte(p, c.byte);
+    }
     std::memcpy(p, ") TX\n", std::strlen(") TX\n") + 1);
     return line;
 }
@@ -80,11 +94,17 @@ void PostscriptDevice::Text(IntPtT* position, DevTxtT* text) {
     while (text->text[count] != 0) ++count;
     // The copy is made before anything is written, so a run that cannot be
     // copied leaves no stray attribute or move lines behind.
-    const std::unique_ptr<char[]> show = ShowLine(text->text, count);
+    bool latin = false;
+    const std::unique_ptr<char[]> show = ShowLine(text->text, count, latin);
     if (!show) return;
 
     UpdateColor(textColor);
-    UpdateFont(const_cast<char*>(kFontName), text->height);
+    if (latin && !latinFontDefined) {
+        // Once a document; a font definition outlives the clips' grestores.
+        document.Text(pstext::LatinFontDefinition());
+        latinFontDefined = true;
+    }
+    UpdateFont(const_cast<char*>(latin ? pstext::kLatinFontName : kFontName), text->height);
     document.MoveTo(position->x, position->y);
     const int degrees = WholeDegrees(text->angle);
     if (degrees != 0) document.Format("%d R\n", degrees);
@@ -93,6 +113,9 @@ void PostscriptDevice::Text(IntPtT* position, DevTxtT* text) {
     // otherwise be joined to it by a line.
     document.Text("newpath\n");
     if (degrees != 0) document.Format("%d R\n", -degrees);
+    if (figure)
+        ink.Add(psink::TextBox(position->x, position->y, text->height, degrees,
+                               static_cast<long>(count)));
 }
 
 void PostscriptDevice::UpdateFont(char* name, int size) {

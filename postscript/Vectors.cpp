@@ -26,8 +26,18 @@ public:
         WritePointList(out, points_, count_);
         out.Text("closepath\nS\n");
     }
+    void InteriorInk(psink::StrokePath& path) const override { InkPoints(path); }
+    void OutlineInk(psink::StrokePath& path) const override {
+        InkPoints(path);
+        path.Close();
+    }
 
 private:
+    void InkPoints(psink::StrokePath& path) const {
+        path.MoveTo(points_[0].x, points_[0].y);
+        for (int i = 1; i < count_; ++i) path.LineTo(points_[i].x, points_[i].y);
+    }
+
     const IntPtT* points_;
     int count_;
 };
@@ -47,6 +57,7 @@ void PostscriptDevice::Polyline(IntPtT* points, int count) {
     SelectLine(true);
     WritePointList(document, points, count);
     document.Text("S\n");
+    AddStrokedPoints(points, count, false);
 }
 
 void PostscriptDevice::FillPolygon(IntPtT* points, int count) {
@@ -55,6 +66,11 @@ void PostscriptDevice::FillPolygon(IntPtT* points, int count) {
     UpdateColor(lineColor);
     WritePointList(document, points, count);
     document.Text("closepath\nfill\n");
+    if (figure) {
+        psink::Box box = psink::Box::None();
+        for (int i = 0; i < count; ++i) box.Add(points[i].x, points[i].y);
+        ink.Add(box);
+    }
 }
 
 void PostscriptDevice::FilledPolygon(const IntPtT* points, int count) {

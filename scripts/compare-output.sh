@@ -30,12 +30,20 @@ else
   old=$work/tree/build/tools/psdraw
 fi
 
+# This tree's psdraw writes a figure unless asked for a page; psdraw before
+# --page was known writes pages only. Pages are compared.
+page_option() {
+  if "$1" --help 2>/dev/null | grep -q -- '--page'; then echo --page; fi
+}
+current_page=$(page_option "$current")
+old_page=$(page_option "$old")
+
 # Draws one scene; prints the exit status, then the document if one was written.
 draw() {
-  local psdraw=$1 scene=$2 out=$3
+  local psdraw=$1 scene=$2 out=$3 page=$4
   rm -f "$out"
   local status=0
-  "$psdraw" "$scene" -o "$out" >/dev/null 2>&1 || status=$?
+  "$psdraw" "$scene" $page -o "$out" >/dev/null 2>&1 || status=$?
   echo "exit $status"
   if [ -f "$out" ]; then cat "$out"; fi
 }
@@ -44,8 +52,8 @@ compared=0
 differing=0
 for scene in examples/*.scene fuzz/corpus/scene/*; do
   [ -f "$scene" ] || continue
-  draw "$current" "$scene" "$work/new.eps" >"$work/new.txt"
-  draw "$old" "$scene" "$work/old.eps" >"$work/old.txt"
+  draw "$current" "$scene" "$work/new.eps" "$current_page" >"$work/new.txt"
+  draw "$old" "$scene" "$work/old.eps" "$old_page" >"$work/old.txt"
   compared=$((compared + 1))
   if ! cmp -s "$work/new.txt" "$work/old.txt"; then
     differing=$((differing + 1))

@@ -18,6 +18,10 @@ command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 [ -f /usr/include/cairo/cairo-ps.h ] || need+=(libcairo2-dev)
 command -v clang++ >/dev/null 2>&1 || need+=(clang)
 command -v localedef >/dev/null 2>&1 || need+=(locales)
+# The programs the figure tests hand documents to, as users do.
+command -v epstool >/dev/null 2>&1 || need+=(epstool)
+command -v pdfinfo >/dev/null 2>&1 || need+=(poppler-utils)
+/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1 || need+=(python3-pil)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"

@@ -20,7 +20,7 @@
 
 TEST_F(PsdrawRun, HelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(Run("--help"), 0);
-    EXPECT_NE(stdout_.find("  psdraw SCENE -o OUT.eps [--png PREVIEW.png [--dpi N]]\n"),
+    EXPECT_NE(stdout_.find("  psdraw SCENE -o OUT.eps [--page] [--png PREVIEW.png [--dpi N]]\n"),
               std::string::npos);
     EXPECT_EQ(Run("--version"), 0);
     EXPECT_EQ(stdout_, "psdraw 1.0.0\n");
@@ -84,15 +84,34 @@ TEST_F(PsdrawRun, AnOutputThatCannotBeWrittenExitsWithOne) {
 
 TEST_F(PsdrawRun, ThePipeGivesTheSameDocumentAsTheFile) {
     Write("s.scene", kScene);
-    ASSERT_EQ(Run("s.scene -o file.eps"), 0) << stderr_;
+    ASSERT_EQ(Run("s.scene --page -o file.eps"), 0) << stderr_;
     EXPECT_EQ(stdout_, "");
-    ASSERT_EQ(Run("s.scene --pipe 'cat > piped.eps'"), 0) << stderr_;
+    ASSERT_EQ(Run("s.scene --page --pipe 'cat > piped.eps'"), 0) << stderr_;
     const std::string document = ReadFile(Path("file.eps"));
     EXPECT_EQ(document.compare(0, 24, "%!PS-Adobe-2.0 EPSF-2.0\n"), 0);
     EXPECT_EQ(ReadFile(Path("piped.eps")), document);
     // Standard input stands for the scene file, with images found from here.
-    ASSERT_EQ(Run("- -o stdin.eps", "< s.scene"), 0) << stderr_;
+    ASSERT_EQ(Run("- --page -o stdin.eps", "< s.scene"), 0) << stderr_;
     EXPECT_EQ(ReadFile(Path("stdin.eps")), document);
+}
+
+// A figure unless asked otherwise. Through a pipe its header states the
+// window's box, since a pipe cannot be rewound to state the ink's; all else
+// is the same.
+TEST_F(PsdrawRun, AFigureUnlessAPageIsAskedFor) {
+    Write("s.scene", kScene);
+    Write("page.scene", std::string("document page\n") + kScene);
+    ASSERT_EQ(Run("s.scene -o figure.eps"), 0) << stderr_;
+    ASSERT_EQ(Run("s.scene --pipe 'cat > piped.eps'"), 0) << stderr_;
+    ASSERT_EQ(Run("page.scene -o page.eps"), 0) << stderr_;
+    const std::string figure = ReadFile(Path("figure.eps"));
+    std::string piped = ReadFile(Path("piped.eps"));
+    EXPECT_EQ(figure.compare(0, 24, "%!PS-Adobe-3.0 EPSF-3.0\n"), 0);
+    EXPECT_EQ(ReadFile(Path("page.eps")).compare(0, 24, "%!PS-Adobe-2.0 EPSF-2.0\n"), 0);
+    ASSERT_EQ(piped.size(), figure.size());
+    const size_t lines = figure.find("%%LanguageLevel");
+    EXPECT_NE(piped.substr(0, lines), figure.substr(0, lines));
+    EXPECT_EQ(piped.substr(lines), figure.substr(lines));
 }
 
 TEST_F(PsdrawRun, ImagesAreFoundBesideTheScene) {
@@ -121,11 +140,39 @@ TEST_F(PsdrawRun, TheShowcaseRendersInGhostscriptWithoutError) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"showcase.eps", "showcase.png"}));
 }
 
-// The document asks for a whole sheet; the preview shows the bounding box
-// only, the window's corners at the picture's corners.
+// A figure's preview is the box of its ink: a disc touches all four sides.
+TEST_F(PsdrawRun, AFiguresPreviewIsCutToItsInk) {
+    REQUIRE_GHOSTSCRIPT();
+    Write("s.scene", "window 200 100\nmm-per-pixel 1\nfill-color 255 0 0\nedge-color 255 0 0\n"
+                     "filled-circle 100 50 30\n");
+    ASSERT_EQ(Run("s.scene -o s.eps --png s.png --dpi 36"), 0) << stderr_;
+    // 30.15 pixels of 2.835 points about (283.5, 141.75): 198 56 369 228.
+    const std::string eps = ReadFile(Path("s.eps"));
+    EXPECT_NE(eps.find("%%BoundingBox: 198 56 369 228 "), std::string::npos) << eps.substr(0, 200);
+    std::unique_ptr<IImg> image;
+    std::string error;
+    ASSERT_EQ(ReadImageFile(Path("s.png"), &image, &error), ImageStatus::Ok) << error;
+    auto* picture = static_cast<CImg32*>(image.get());
+    const int width = picture->GetWidth(), height = picture->GetHeight();
+    EXPECT_EQ(width, 86); // 171 x 172 points at half a pixel a point
+    EXPECT_EQ(height, 86);
+    auto rgb = [&](int x, int y) {
+        const unsigned char* p = picture->peekData() + (static_cast<size_t>(y) * width + x) * 4;
+        return Rgb8{p[0], p[1], p[2]};
+    };
+    const Rgb8 red{255, 0, 0}, white{255, 255, 255};
+    EXPECT_EQ(rgb(0, height / 2), red) << "left";
+    EXPECT_EQ(rgb(width - 1, height / 2), red) << "right";
+    EXPECT_EQ(rgb(width / 2, 0), red) << "top";
+    EXPECT_EQ(rgb(width / 2, height - 1), red) << "bottom";
+    EXPECT_EQ(rgb(0, 0), white) << "corner";
+}
+
+// A page asks for a whole sheet; the preview shows the bounding box only,
+// the window's corners at the picture's corners.
 TEST_F(PsdrawRun, ThePreviewIsCutToTheBoundingBox) {
     REQUIRE_GHOSTSCRIPT();
-    Write("s.scene", "window 200 100\norigin -100 -50\nmm-per-pixel 1\n"
+    Write("s.scene", "document page\nwindow 200 100\norigin -100 -50\nmm-per-pixel 1\n"
                      "fill-color 255 0 0\nfilled-circle -100 -50 30\n"
                      "fill-color 0 0 255\nfilled-circle 99 49 30\n");
     ASSERT_EQ(Run("s.scene -o s.eps --png s.png --dpi 36"), 0) << stderr_;

@@ -180,7 +180,7 @@ TEST_F(PsdrawRun, ALinkedTargetKeepsItsLinkAndTheFileItsPermissions) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(Path("real.eps").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(Path("real.eps")).compare(0, 24, "%!PS-Adobe-2.0 EPSF-2.0\n"), 0);
+    EXPECT_EQ(ReadFile(Path("real.eps")).compare(0, 24, "%!PS-Adobe-3.0 EPSF-3.0\n"), 0);
     EXPECT_EQ(Files(), (std::vector<std::string>{"link.eps", "real.eps", "s.scene"}));
 }
 
@@ -267,8 +267,8 @@ TEST_F(PsdrawRun, AFaultFoundLateLeavesNoOutput) {
     }
     // A scene read from a pipe is drawn into the pipe's command in full.
     Write("good.scene", body);
-    EXPECT_EQ(Run("- --pipe 'cat > piped.eps'", "", "< good.scene"), 0) << stderr_;
-    EXPECT_EQ(Run("good.scene -o file.eps"), 0) << stderr_;
+    EXPECT_EQ(Run("- --page --pipe 'cat > piped.eps'", "", "< good.scene"), 0) << stderr_;
+    EXPECT_EQ(Run("good.scene --page -o file.eps"), 0) << stderr_;
     EXPECT_EQ(ReadFile(Path("piped.eps")), ReadFile(Path("file.eps")));
 }
 

@@ -121,20 +121,21 @@ TEST(SceneParse, EachLineBecomesItsCommandWithNamesTurnedIntoValues) {
 
 TEST(SceneParse, AnglesTextAndFileNamesKeepWhatWasWritten) {
     const Scene scene = Parse("arc 0 0 10 -45.5 1e2\n"
-                              "text 10 20 12 -90 \"a\\\"b\\\\ \xC3\xA9\"\n"
+                              "text 10 20 12 -90 \"a\\\"b\\\\ \xC3\xA9\xE2\x82\xAC\"\n"
                               "image 5 6 0 0 \"my image.png\"\n"
                               "image 5 6 10 20 logo.png\n");
     ASSERT_EQ(scene.commands.size(), 4u);
     EXPECT_EQ(scene.commands[0].startAngle, -45.5);
     EXPECT_EQ(scene.commands[0].endAngle, 100.0);
     EXPECT_EQ(scene.commands[1].text,
-              (std::vector<unsigned short>{'a', '"', 'b', '\\', ' ', 0xE9, 0}));
+              (std::vector<unsigned short>{'a', '"', 'b', '\\', ' ', 0xE9, 0x20AC, 0}));
     EXPECT_EQ(scene.commands[2].path, "my image.png");
     EXPECT_EQ(scene.commands[3].path, "logo.png");
 }
 
 TEST(SceneParse, ProfileCommandsSetTheDocumentAndDefaultsStandForTheRest) {
     const SceneProfile defaults = Parse("circle 1 1 1").profile;
+    EXPECT_FALSE(defaults.page) << "a figure unless the scene asks for a page";
     EXPECT_EQ(defaults.paperType, 5);
     EXPECT_EQ(defaults.widthPixels, 800);
     EXPECT_EQ(defaults.heightPixels, 600);
@@ -153,6 +154,8 @@ TEST(SceneParse, ProfileCommandsSetTheDocumentAndDefaultsStandForTheRest) {
     EXPECT_EQ(set.mmPerPixel, 0.1);
     EXPECT_EQ(Parse("paper A3").profile.paperType, 6);
     EXPECT_EQ(Parse("paper letter").profile.paperType, 0);
+    EXPECT_TRUE(Parse("document page\npaper a3").profile.page);
+    EXPECT_FALSE(Parse("document page\ndocument figure").profile.page);
 }
 
 TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
@@ -214,7 +217,14 @@ TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
         {"text 10 10 12 0 \"a\"b", "scene.txt:1: a string must be followed by a space"},
         {"circle 1 2 3\"x\"", "scene.txt:1: a string must start a word: '3\"'"},
         {"text 10 10 12 0 \"\xC5\x81\xC3\xB3\"",
-         "scene.txt:1: text: character U+0141 cannot be shown (text takes U+0001 to U+00FF)"},
+         "scene.txt:1: text: character U+0141 cannot be shown (text takes ASCII, Latin-1 and the "
+         "Windows-1252 characters)"},
+        {"text 10 10 12 0 \"\xC2\x80\"",
+         "scene.txt:1: text: character U+0080 cannot be shown (text takes ASCII, Latin-1 and the "
+         "Windows-1252 characters)"},
+        {"text 10 10 12 0 \"\xF0\x9F\x98\x80\"",
+         "scene.txt:1: text: character U+1F600 cannot be shown (text takes ASCII, Latin-1 and "
+         "the Windows-1252 characters)"},
         {"text 10 10 12 0 \"\xFF\"", "scene.txt:1: text: the string is not valid UTF-8"},
         {"text 10 10 12 0 \"\xC0\xA1\"", "scene.txt:1: text: the string is not valid UTF-8"},
         {"text 10 10 0 0 \"a\"", "scene.txt:1: text: height must be 1 to 40000, got 0"},
@@ -244,6 +254,11 @@ TEST(SceneParse, FaultsNameTheFileTheLineAndWhatIsWrong) {
         {"mm-per-pixel -1",
          "scene.txt:1: mm-per-pixel: the pixel size must be above 0 and at most 100, got -1"},
         {"circle 1 2 3\npaper a4", "scene.txt:2: paper must come before the first drawing command"},
+        {"document sheet", "scene.txt:1: document needs 'page' or 'figure'"},
+        {"document", "scene.txt:1: document needs 'page' or 'figure'"},
+        {"document \"page\"", "scene.txt:1: document needs 'page' or 'figure'"},
+        {"circle 1 2 3\ndocument page",
+         "scene.txt:2: document must come before the first drawing command"},
         {"clip 0 0 9 9\nunclip\nunclip", "scene.txt:3: unclip without a clip"},
         {"# a header\r\n\r\ncircle 1 2 3 # fine\r\ncircle 1 2\r\n",
          "scene.txt:4: circle needs 3 numbers, got 2"},
@@ -311,7 +326,8 @@ TEST(ScenePlay, TextAnglesComeBackAsTheWholeDegreesWritten) {
 // primitive: the context's last colour is written at once, the others when a
 // primitive uses them.
 TEST(ScenePlay, ASmallSceneGivesExactlyThisPageBody) {
-    const Scene scene = Parse("window 200 100\n"
+    const Scene scene = Parse("document page\n"
+                              "window 200 100\n"
                               "line-color 255 0 0\n"
                               "line-width 2\n"
                               "edge-color 0 0 255\n"

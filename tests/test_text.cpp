@@ -101,15 +101,15 @@ struct EscapeCase {
     std::string literal;
 };
 
-TEST(TextRun, WritesTheLowByteOfEachCharacterEscaped) {
+TEST(TextRun, EscapesDelimitersAndLineBreaks) {
     const EscapeCase cases[] = {
         {"delimiters and backslash", Ascii("a(b)c\\d"), "(a\\(b\\)c\\\\d)"},
-        {"upper byte dropped", {0x0141, 0}, "(A)"},
-        {"low byte a parenthesis", {0x2029, 0x1128, 0x015C, 0}, "(\\)\\(\\\\)"},
-        {"low byte 0 kept in the text", {'a', 0x0100, 'b', 0}, "(a\\000b)"},
-        {"bytes 128 to 255 raw", {0x00E9, 0x00FF, 0x0080, 0}, "(\xE9\xFF\x80)"},
         {"carriage return and line feed", {'a', '\r', 'b', '\n', 'c', 0}, "(a\\015b\\012c)"},
         {"empty run", {0}, "()"},
+        // Characters no font byte shows are a question mark, in the standard font.
+        {"beyond Latin-1", {0x0141, 0x2029, 0x1128, 0}, "(?\?\?)"},
+        {"low byte 0", {'a', 0x0100, 'b', 0}, "(a?b)"},
+        {"C1 controls", {0x0080, 0x009F, 0}, "(?\?)"},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,19 +120,60 @@ TEST(TextRun, WritesTheLowByteOfEachCharacterEscaped) {
     }
 }
 
+TEST(TextRun, LatinCharactersSelectTheReencodedFont) {
+    const EscapeCase cases[] = {
+        {"Latin-1", {0x00E9, 0x00FF, 0x00A0, 0}, "(\\351\\377\\240)"},
+        {"Windows-1252 at 0x80 to 0x9F", {0x20AC, 'x', 0x2014, 0x0178, 0}, "(\\200x\\227\\237)"},
+        {"mixed with a question mark", {'(', 0x00B0, 0x0416, 0}, "(\\(\\260?)"},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.Open();
+        const std::string written = Show(h, c.chars, 10, 20);
+        const std::string tail = "/CourierLatin exch definefont pop\n12 /CourierLatin SCF\n10 20 M\n" +
+                                 c.literal + " TX\nnewpath\n";
+        ASSERT_GE(written.size(), tail.size());
+        EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+        EXPECT_EQ(written.find("%Courier with Latin-1"), 0u) << written;
+    }
+}
+
+TEST(TextRun, ReencodedFontIsDefinedOncePerDocumentAndSelectedOnlyForItsRuns) {
+    Harness h;
+    h.Open();
+    const Chars latin = {'c', 'a', 'f', 0x00E9, 0};
+    Show(h, latin);
+    IntRectT clip = {{{0, 0}, {0, 500}, {500, 500}, {500, 0}}};
+    h.device->SetClipRect(&clip);
+    h.Take();
+    EXPECT_EQ(Show(h, Ascii("plain")), "12 /Courier SCF\n100 200 M\n(plain) TX\nnewpath\n");
+    EXPECT_EQ(Show(h, latin), "12 /CourierLatin SCF\n100 200 M\n(caf\\351) TX\nnewpath\n");
+    h.device->SetClipRect(nullptr);
+    h.Take();
+    // Back to what was in force before the clip: the re-encoded font.
+    EXPECT_EQ(Show(h, latin), "100 200 M\n(caf\\351) TX\nnewpath\n");
+    ASSERT_EQ(h.Close(), 1);
+    const std::string document = h.Document();
+    EXPECT_EQ(document.find("definefont"), document.rfind("definefont"));
+}
+
 TEST(TextRun, WritesALongRunWholeOnOneLine) {
     std::string plain;
     for (int i = 0; i < 2000; ++i) plain += static_cast<char>('a' + i % 26);
-    Chars every0(2000, 0x0100); // each grows to four bytes
-    every0.push_back(0);
+    Chars accents(2000, 0x00E9); // each grows to four bytes
+    accents.push_back(0);
 
     Harness h;
     h.Open();
     EXPECT_EQ(Show(h, Ascii(plain), 1, 2), "12 /Courier SCF\n1 2 M\n(" + plain + ") TX\nnewpath\n");
 
     std::string escaped;
-    for (int i = 0; i < 2000; ++i) escaped += "\\000";
-    EXPECT_EQ(Show(h, every0, 1, 2), "1 2 M\n(" + escaped + ") TX\nnewpath\n");
+    for (int i = 0; i < 2000; ++i) escaped += "\\351";
+    const std::string written = Show(h, accents, 1, 2);
+    const std::string tail = "1 2 M\n(" + escaped + ") TX\nnewpath\n";
+    ASSERT_GE(written.size(), tail.size());
+    EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
 }
 
 // ---- colour and font ----

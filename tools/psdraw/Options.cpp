@@ -11,8 +11,8 @@
 namespace {
 const char kUsage[] =
     "Usage:\n"
-    "  psdraw SCENE -o OUT.eps [--png PREVIEW.png [--dpi N]]\n"
-    "  psdraw SCENE --pipe COMMAND\n"
+    "  psdraw SCENE -o OUT.eps [--page] [--png PREVIEW.png [--dpi N]]\n"
+    "  psdraw SCENE [--page] --pipe COMMAND\n"
     "  psdraw --help | --version\n";
 
 const char kHelp[] =
@@ -30,6 +30,8 @@ const char kHelp[] =
     "  --dpi N               resolution of the PNG, 1 to 1200 (default 150)\n"
     "  --pipe COMMAND        send the document into COMMAND, run by the shell,\n"
     "                        instead of writing a file\n"
+    "  --page                write a page on a sheet (the scene's paper) to\n"
+    "                        print, rather than a figure to embed\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "\n"
@@ -106,6 +108,10 @@ int ReadArguments(int argc, char** argv, Options* options) {
         if (arg == "-h" || arg == "--help") {
             std::printf(kHelp, kUsage);
             return Printed();
+        }
+        if (arg == "--page" && !inlineValue) {
+            options->page = true;
+            continue;
         }
         if (arg == "--version") {
             std::printf("psdraw %s\n", PSDEVICE_VERSION_STRING);

@@ -17,6 +17,7 @@ struct Options {
     int dpi = 150;
     bool dpiGiven = false;
     bool pipeGiven = false;
+    bool page = false; // --page: a page on a sheet rather than a figure
 };
 
 // Reads the arguments into *options. Returns -1 to go on, or the status to

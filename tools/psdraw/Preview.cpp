@@ -48,32 +48,47 @@ std::string FindProgram(const std::string& name) {
     return std::string();
 }
 
-bool ReadBoundingBox(const std::string& eps, int box[4]) {
-    FILE* file = std::fopen(eps.c_str(), "rb");
-    if (!file) return false;
-    // The trailer states the box at the very end of the document.
-    char tail[4096];
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fseek(file,
-               size > static_cast<long>(sizeof tail) ? size - static_cast<long>(sizeof tail) : 0,
-               SEEK_SET);
-    const size_t got = std::fread(tail, 1, sizeof tail - 1, file);
-    std::fclose(file);
-    tail[got] = '\0';
+namespace {
+// The last "%%BoundingBox:" line with four numbers in text.
+bool FindBox(const char* text, int box[4]) {
     bool found = false;
-    for (const char* p = std::strstr(tail, "%%BoundingBox: "); p;
+    for (const char* p = std::strstr(text, "%%BoundingBox: "); p;
          p = std::strstr(p + 1, "%%BoundingBox: "))
         found = std::sscanf(p, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2],
                             &box[3]) == 4 ||
                 found;
     return found;
 }
+} // namespace
+
+bool ReadBoundingBox(const std::string& eps, int box[4]) {
+    FILE* file = std::fopen(eps.c_str(), "rb");
+    if (!file) return false;
+    // A figure states its box in the header; a page at the very end.
+    char text[4096];
+    size_t got = std::fread(text, 1, sizeof text - 1, file);
+    text[got] = '\0';
+    const char* endComments = std::strstr(text, "%%EndComments");
+    if (endComments) text[endComments - text] = '\0';
+    if (FindBox(text, box)) {
+        std::fclose(file);
+        return true;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file,
+               size > static_cast<long>(sizeof text) ? size - static_cast<long>(sizeof text) : 0,
+               SEEK_SET);
+    got = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[got] = '\0';
+    return FindBox(text, box);
+}
 
 bool RenderPreview(const std::string& gs, const std::string& eps, const std::string& shown,
                    const std::string& png, int dpi, std::string* error) {
-    // The document asks for its whole sheet; the preview is cut to the
-    // bounding box instead: a page of the box's size, the box's lower left
+    // A page asks for its whole sheet; the preview is cut to the bounding
+    // box instead, as a figure's is: a page of the box's size, the box's lower left
     // corner moved to the page's (the device's y runs downwards).
     int box[4];
     if (!ReadBoundingBox(eps, box)) {

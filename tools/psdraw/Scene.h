@@ -18,7 +18,7 @@ enum class CommandKind {
 };
 
 enum class SceneOp {
-    Paper, Window, Origin, MmPerPixel,
+    Document, Paper, Window, Origin, MmPerPixel,
     LineColor, LineWidth, LineType, LineJoin,
     EdgeColor, EdgeWidth, EdgeType, EdgeJoin, EdgeVisible,
     FillColor, FillStyle, HatchStyle, TextColor, MarkerColor,
@@ -80,8 +80,10 @@ struct SceneCommand {
 };
 
 // The profile of the document; the defaults are those of a scene that sets
-// nothing: A4, 800 x 600 pixels of 0.25 mm at origin 0 0.
+// nothing: a figure, 800 x 600 pixels of 0.25 mm at origin 0 0 (on A4 when
+// a page is asked for).
 struct SceneProfile {
+    bool page = false;          // a page on a sheet rather than a figure
     int paperType = 5;          // 0 to 9: a standard sheet; -1: custom size
     double paperWidth = 0.0;    // custom size, in units of mmPerUnit
     double paperHeight = 0.0;

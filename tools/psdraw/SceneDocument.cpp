@@ -26,6 +26,8 @@ public:
         // The pipe's marker character comes first; the device skips it.
         outputName_ = output.pipe ? "|" + output.name : output.name;
         profile_.paper = &paper_;
+        profile_.documentKind =
+            p.page || output.page ? DeviceDocumentPage : DeviceDocumentFigure;
         profile_.outputKind = output.pipe ? 2 : 0;
         profile_.outputName = &outputName_[0];
         profile_.widthPixels = p.widthPixels;

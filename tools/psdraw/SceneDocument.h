@@ -18,6 +18,7 @@ struct DocumentOutput {
     std::string name; // a file name, or the command to pipe into
     bool pipe = false;
     std::string shown; // the output's name in messages, when not name
+    bool page = false; // a page on a sheet, whatever the scene asks for
 };
 
 enum class DrawResult {

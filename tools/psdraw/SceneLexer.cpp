@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "postscript/TextEncoding.h"
+
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -128,10 +130,16 @@ bool DecodeTextRun(const std::string& utf8, std::vector<unsigned short>* run, st
             *error = "the string is not valid UTF-8";
             return false;
         }
-        if (code == 0 || code > 0xFF) {
-            char text[96];
+        // What the device would show as "?" is refused rather than lost.
+        const bool shown = code != 0 && code <= 0xFFFF &&
+                           (code < 0x80 || pstext::Encode(static_cast<unsigned short>(code))
+                                               .needsLatinFont);
+        if (!shown) {
+            char text[128];
             std::snprintf(text, sizeof text,
-                          "character U+%04lX cannot be shown (text takes U+0001 to U+00FF)", code);
+                          "character U+%04lX cannot be shown (text takes ASCII, Latin-1 and "
+                          "the Windows-1252 characters)",
+                          code);
             *error = text;
             return false;
         }

@@ -151,6 +151,7 @@ const std::vector<CommandForm>& Commands() {
                       drawing = CommandKind::Drawing;
     static const std::vector<CommandForm> commands = {
         // Read by ReadProfileCommand.
+        {"document", SceneOp::Document, document, {}, 0, false},
         {"paper", SceneOp::Paper, document, {}, 0, false},
         {"window", SceneOp::Window, document, {}, 0, false},
         {"origin", SceneOp::Origin, document, {}, 0, false},
@@ -462,6 +463,15 @@ bool ReadPaper(const std::vector<SceneToken>& tokens, SceneProfile* profile, std
 bool ReadProfileCommand(const std::string& keyword, const std::vector<SceneToken>& tokens,
                         SceneProfile* profile, bool* handled, std::string* error) {
     *handled = true;
+    if (keyword == "document") {
+        if (tokens.size() != 2 || tokens[1].quoted ||
+            (tokens[1].text != "page" && tokens[1].text != "figure")) {
+            *error = "document needs 'page' or 'figure'";
+            return false;
+        }
+        profile->page = tokens[1].text == "page";
+        return true;
+    }
     if (keyword == "paper") return ReadPaper(tokens, profile, error);
     if (keyword == "window" || keyword == "origin") {
         if (tokens.size() != 3) {
@@ -571,7 +581,8 @@ ParseStep SceneParser::Next(SceneCommand* command, std::string* error) {
                 return Bad(problem, error);
             if (drawing_)
                 return Bad(keyword + " must come before the first drawing command", error);
-            if (form->op != SceneOp::Paper) profileLine_ = lineNumber_;
+            if (form->op != SceneOp::Paper && form->op != SceneOp::Document)
+                profileLine_ = lineNumber_;
             continue;
         }
 

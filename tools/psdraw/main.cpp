@@ -91,8 +91,10 @@ int Run(const Options& options, bool stdinClosed, bool stdoutClosed) {
         if (checked >= 0) return checked;
         if (!input->Rewind(&error)) return Fail(kFileFailed, error);
         SceneParser parser(input.get(), name);
+        DocumentOutput pipe{options.pipe, true};
+        pipe.page = options.page;
         const int drawn = Report(
-            DrawSceneAsRead(&parser, &images, DocumentOutput{options.pipe, true}, nullptr, &error),
+            DrawSceneAsRead(&parser, &images, pipe, nullptr, &error),
             error);
         return drawn >= 0 ? drawn : kDone;
     }
@@ -114,6 +116,7 @@ int Run(const Options& options, bool stdinClosed, bool stdoutClosed) {
     };
     DocumentOutput output{document.TemporaryName(), false};
     output.shown = options.output == "-" ? "standard output" : options.output;
+    output.page = options.page;
     const int drawn =
         Report(DrawSceneAsRead(&parser, &images, output, previewFits, &error), error);
     if (drawn >= 0) return drawn;
