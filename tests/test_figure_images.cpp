@@ -148,8 +148,9 @@ TEST(FigureImages, ColourImageIsDeflatedAsciiText) {
     EXPECT_TRUE(Contains(pair.figure, "~>\n"));
 }
 
+// The header, written before any image, states the level at the close.
 TEST(FigureImages, LanguageLevelIsThreeOnlyWithCompressedImages) {
-    const std::string level3 = "%%LanguageLevel: 3\n";
+    const std::string level2 = "\n%%LanguageLevel: 2\n", level3 = "\n%%LanguageLevel: 3\n";
     const Pair without = Draw([](Harness& h) {
         IntPtT points[] = {{10, 10}, {100, 100}};
         h.device->Polyline(points, 2);
@@ -160,6 +161,7 @@ TEST(FigureImages, LanguageLevelIsThreeOnlyWithCompressedImages) {
         h.device->DisplayImage(&none, Rect(0, 0, 10, 10));
     });
     EXPECT_FALSE(Contains(without.figure, "FlateDecode"));
+    EXPECT_TRUE(Contains(without.figure, level2));
     EXPECT_FALSE(Contains(without.figure, level3));
     for (int which = 0; which < 2; ++which) {
         SCOPED_TRACE(which == 0 ? "colour image" : "bitmap");
@@ -175,6 +177,8 @@ TEST(FigureImages, LanguageLevelIsThreeOnlyWithCompressedImages) {
         EXPECT_EQ(h.ps->languageLevel, 3);
         h.Close();
         EXPECT_TRUE(Contains(h.Document(), "FlateDecode"));
+        EXPECT_TRUE(Contains(h.Document(), level3));
+        EXPECT_FALSE(Contains(h.Document(), level2));
     }
 }
 
@@ -193,6 +197,7 @@ TEST(FigureImages, APipedFigureWritesItsImagesAsAPageDoes) {
     EXPECT_EQ(h.ps->languageLevel, 2);
     ASSERT_EQ(h.Close(), 1);
     const std::string document = ReadFile(out.str());
+    EXPECT_NE(document.find("\n%%LanguageLevel: 2\n"), std::string::npos);
     EXPECT_NE(document.find("{currentfile oneline readhexstring pop}"), std::string::npos);
     EXPECT_NE(document.find(" T\n"), std::string::npos);
     EXPECT_EQ(document.find("FlateDecode"), std::string::npos);
