@@ -105,6 +105,7 @@ private:
         case SceneKind::Text: Texts(cr); break;
         case SceneKind::Image32:
         case SceneKind::Bitmap: Image(cr); break;
+        case SceneKind::Empty: break;
         }
     }
 

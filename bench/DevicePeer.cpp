@@ -99,6 +99,7 @@ private:
             break;
         case SceneKind::Image32: dev->DisplayImage(scene_.image.get(), scene_.ImageTarget()); break;
         case SceneKind::Bitmap: dev->DisplayImage(scene_.bitmap.get(), scene_.ImageTarget()); break;
+        case SceneKind::Empty: break;
         }
     }
 

@@ -21,7 +21,7 @@ public:
 };
 
 std::unique_ptr<Peer> MakeDevicePeer(const Scene& scene);
-// The device writing a figure document instead of a page.
+// The device writing a figure document (compressed images) instead of a page.
 std::unique_ptr<Peer> MakeFigurePeer(const Scene& scene);
 // Null when the benchmark was built without cairo.
 std::unique_ptr<Peer> MakeCairoPeer(const Scene& scene);

@@ -16,8 +16,9 @@ double ScaleFromEnvironment();
 // PSDEVICE_BENCH_REPETITIONS: timed repetitions of each scene (default 5).
 int RepetitionsFromEnvironment();
 
-// The peers: "device", "cairo", "fwrite" (deviceBytes of filler) and
-// "to_chars" (path scenes only). Null for a peer this build or scene lacks.
+// The peers: "device", "figure" (the device writing a figure document),
+// "cairo", "fwrite" (deviceBytes of filler) and "to_chars" (path scenes
+// only). Null for a peer this build or scene lacks.
 std::unique_ptr<Peer> MakePeer(const std::string& peer, const Scene& scene,
                                long long deviceBytes);
 

@@ -146,6 +146,80 @@ void MakeImage32(Scene& s, Random& rnd, double scale) {
     }
 }
 
+// A lattice of random values, smoothly interpolated: one octave of texture.
+class ValueNoise {
+public:
+    ValueNoise(Random& rnd, int side, int cell) : cell_(cell), n_(side / cell + 2) {
+        for (int i = 0; i < n_ * n_; ++i) v_.push_back(static_cast<float>(rnd.Unit()));
+    }
+    // In [0, 1].
+    float At(int x, int y) const {
+        const int cx = x / cell_, cy = y / cell_;
+        const float fx = Smooth(static_cast<float>(x % cell_) / cell_);
+        const float fy = Smooth(static_cast<float>(y % cell_) / cell_);
+        const float a = v_[cy * n_ + cx], b = v_[cy * n_ + cx + 1];
+        const float c = v_[(cy + 1) * n_ + cx], d = v_[(cy + 1) * n_ + cx + 1];
+        return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+    }
+
+private:
+    static float Smooth(float t) { return t * t * (3 - 2 * t); }
+    int cell_, n_;
+    std::vector<float> v_;
+};
+
+// A photograph's traits: a sky that brightens towards the horizon, textured
+// ground at several scales, a few soft-edged shapes, and sensor noise.
+void MakePhoto(Scene& s, Random& rnd, double scale) {
+    const int side = ImageSide(2000, scale);
+    s.image.reset(new CImg32(side, side));
+    s.imageCorner = {1000, 500};
+    const ValueNoise coarse(rnd, side, std::max(1, side / 8)), middle(rnd, side, std::max(1, side / 40));
+    const ValueNoise fine(rnd, side, std::max(1, side / 250)), grain(rnd, side, 2);
+    struct Blob {
+        double x, y, r;
+        float tone[3];
+    };
+    std::vector<Blob> blobs;
+    for (int i = 0; i < 12; ++i) {
+        Blob b{rnd.Unit() * side, side * (0.4 + 0.6 * rnd.Unit()), side * (0.03 + 0.1 * rnd.Unit()),
+               {static_cast<float>(rnd.Unit()), static_cast<float>(rnd.Unit()),
+                static_cast<float>(rnd.Unit())}};
+        blobs.push_back(b);
+    }
+    const int horizon = side * 2 / 5; // rows from the top
+    unsigned char* p = s.image->peekData();
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x, p += 4) {
+            float c[3];
+            const float texture = 0.5f * coarse.At(x, y) + 0.3f * middle.At(x, y) +
+                                  0.15f * fine.At(x, y) + 0.05f * grain.At(x, y);
+            if (y < horizon) {
+                const float t = static_cast<float>(y) / horizon;
+                c[0] = 0.35f + 0.5f * t + 0.08f * texture;
+                c[1] = 0.55f + 0.35f * t + 0.08f * texture;
+                c[2] = 0.85f + 0.1f * t + 0.05f * texture;
+            } else {
+                c[0] = 0.25f + 0.45f * texture;
+                c[1] = 0.3f + 0.4f * middle.At(x, y) * texture + 0.1f * fine.At(x, y);
+                c[2] = 0.1f + 0.25f * texture;
+            }
+            for (const Blob& b : blobs) {
+                const double d = std::hypot(x - b.x, y - b.y) - b.r;
+                if (d > 2) continue;
+                const float w = d < -2 ? 1.0f : static_cast<float>((2 - d) / 4);
+                for (int k = 0; k < 3; ++k)
+                    c[k] = c[k] * (1 - w) + w * (b.tone[k] * (0.7f + 0.3f * fine.At(x, y)));
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int noise = static_cast<int>(rnd.Next() % 3) + static_cast<int>(rnd.Next() % 3) - 2;
+                p[k] = static_cast<unsigned char>(Clamp(static_cast<int>(c[k] * 255) + noise, 0, 255));
+            }
+            p[3] = 255;
+        }
+    }
+}
+
 // About 2 % of the 64 x 64 tiles hold a filled disc; the rest is blank.
 void MakeBitmap(Scene& s, Random& rnd, double scale) {
     const int side = ImageSide(4000, scale);
@@ -179,6 +253,7 @@ long Scene::Calls() const {
     case SceneKind::Polygons: return static_cast<long>(paths.sizes.size());
     case SceneKind::Circles: return static_cast<long>(circles.size() + arcs.size());
     case SceneKind::Text: return static_cast<long>(texts.size());
+    case SceneKind::Empty: return 0;
     default: return 1;
     }
 }
@@ -195,7 +270,8 @@ const std::vector<SceneRecipe>& SceneRecipes() {
     static const std::vector<SceneRecipe> recipes = {
         {"lines", SceneKind::Lines, 0},           {"polygons", SceneKind::Polygons, 0},
         {"circles", SceneKind::Circles, 0},       {"text", SceneKind::Text, 0},
-        {"image32", SceneKind::Image32, 0},       {"bitmap", SceneKind::Bitmap, 0},
+        {"image32", SceneKind::Image32, 0},       {"photo", SceneKind::Image32, 0},
+        {"bitmap", SceneKind::Bitmap, 0},         {"empty", SceneKind::Empty, 0},
         {"lines-50k", SceneKind::Lines, 50000}, {"lines-400k", SceneKind::Lines, 400000}};
     return recipes;
 }
@@ -218,8 +294,14 @@ Scene MakeScene(const SceneRecipe& recipe, double scale) {
     case SceneKind::Polygons: MakePolygons(s, rnd, Scaled(50000, scale)); break;
     case SceneKind::Circles: MakeCircles(s, rnd, scale); break;
     case SceneKind::Text: MakeText(s, rnd, scale); break;
-    case SceneKind::Image32: MakeImage32(s, rnd, scale); break;
+    case SceneKind::Image32:
+        if (std::string(recipe.name) == "photo")
+            MakePhoto(s, rnd, scale);
+        else
+            MakeImage32(s, rnd, scale);
+        break;
     case SceneKind::Bitmap: MakeBitmap(s, rnd, scale); break;
+    case SceneKind::Empty: break;
     }
     return s;
 }

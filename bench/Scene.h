@@ -43,7 +43,8 @@ struct TextItem {
     std::string ascii;              // the same run as UTF-8
 };
 
-enum class SceneKind { Lines, Polygons, Circles, Text, Image32, Bitmap };
+// Empty: nothing drawn, the document's own cost (not timed).
+enum class SceneKind { Lines, Polygons, Circles, Text, Image32, Bitmap, Empty };
 
 struct Scene {
     SceneKind kind = SceneKind::Lines;
@@ -71,9 +72,10 @@ struct Scene {
     IntRectT ImageTarget() const;
 };
 
-// A scene by name: the six timed scenes (lines, polygons, circles, text,
-// image32, bitmap) and the lines scene at 50,000 and 400,000 polylines
-// (lines-50k, lines-400k), which show whether memory grows with the count.
+// A scene by name: the timed scenes (lines, polygons, circles, text,
+// image32, photo, bitmap), the empty document, and the lines scene at 50,000
+// and 400,000 polylines (lines-50k, lines-400k), which show whether memory
+// grows with the count.
 struct SceneRecipe {
     const char* name;
     SceneKind kind;

@@ -103,8 +103,9 @@ void SummaryReporter::PrintTable() const {
 
 void SummaryReporter::PrintRatios() const {
     std::ostream& out = GetOutputStream();
-    out << "| scene | cairo / device | device / fwrite floor | device / to_chars floor |\n"
-        << "|---|---:|---:|---:|\n";
+    out << "| scene | cairo / device | cairo / figure | device / fwrite floor | device / to_chars "
+           "floor |\n"
+        << "|---|---:|---:|---:|---:|\n";
     for (const SceneRecipe& recipe : SceneRecipes()) {
         const Result* device = Find(recipe.name, "device");
         if (!device || device->ms <= 0) continue;
@@ -113,7 +114,12 @@ void SummaryReporter::PrintRatios() const {
             if (!other || other->ms <= 0) return std::string("-");
             return Ratio(deviceFirst ? device->ms / other->ms : other->ms / device->ms);
         };
-        out << "| " << recipe.name << " | " << over("cairo", false) << " | "
+        const Result* figure = Find(recipe.name, "figure");
+        const Result* cairo = Find(recipe.name, "cairo");
+        const std::string byFigure = figure && cairo && figure->ms > 0 && cairo->ms > 0
+                                         ? Ratio(cairo->ms / figure->ms)
+                                         : std::string("-");
+        out << "| " << recipe.name << " | " << over("cairo", false) << " | " << byFigure << " | "
             << over("fwrite", true) << " | " << over("to_chars", true) << " |\n";
     }
     out << "\n";
@@ -150,6 +156,7 @@ void SummaryReporter::PrintTargets() const {
                 "image32: the device at " + Ratio(f > 0 ? d / f : 0) +
                     " of the fwrite floor (at most 2x)");
     }
+    PrintFigureTargets(verdict);
     double largest = -1;
     std::string where;
     bool allMeasured = true;
@@ -182,6 +189,38 @@ void SummaryReporter::PrintTargets() const {
             << Fixed((c400->rssBytes - c50->rssBytes) / (c400->calls - c50->calls), 0)
             << " bytes a call\n";
     }
+}
+
+void SummaryReporter::PrintFigureTargets(
+    const std::function<void(bool, bool, const std::string&)>& verdict) const {
+    auto get = [this](const char* scene, const char* peer) {
+        const Result* r = Find(scene, peer);
+        return r ? *r : Result();
+    };
+    for (const char* scene : {"image32", "photo"}) {
+        const Result f = get(scene, "figure"), d = get(scene, "device"), c = get(scene, "cairo");
+        const std::string name = std::string(scene) + ": the figure ";
+        verdict(f.bytes > 0 && c.bytes > 0, f.bytes < c.bytes,
+                name + Grouped(f.bytes) + " bytes, cairo's EPS " + Grouped(c.bytes) +
+                    " (smaller)");
+        verdict(f.bytes > 0 && d.bytes > 0, 2 * f.bytes <= d.bytes,
+                name + "at " + Fixed(d.bytes > 0 ? 100 * f.bytes / d.bytes : 0, 1) +
+                    " % of the page document (at most 50 %)");
+        verdict(f.ms > 0 && c.ms > 0, c.ms >= 4 * f.ms,
+                name + Ratio(f.ms > 0 ? c.ms / f.ms : 0) + " faster than cairo (at least 4x)");
+        verdict(f.rssBytes >= 0 && f.calls > 0, f.rssBytes < 2 * kMiB,
+                name + "grows by " + Grouped(f.rssBytes / 1024) + " KiB (under 2 MiB)");
+    }
+    const Result f = get("bitmap", "figure"), c = get("bitmap", "cairo");
+    const Result fe = get("empty", "figure"), ce = get("empty", "cairo");
+    const bool known = f.bytes > 0 && c.bytes > 0 && fe.bytes > 0 && ce.bytes > 0;
+    verdict(known, f.bytes - fe.bytes <= c.bytes - ce.bytes,
+            "bitmap: the image costs the figure " + Grouped(f.bytes - fe.bytes) +
+                " bytes and cairo's EPS " + Grouped(c.bytes - ce.bytes) +
+                " (each less an empty document; no more)");
+    verdict(f.ms > 0 && c.ms > 0, c.ms >= 4 * f.ms,
+            "bitmap: the figure " + Ratio(f.ms > 0 ? c.ms / f.ms : 0) +
+                " faster than cairo (at least 4x)");
 }
 
 } // namespace bench

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ private:
     void PrintTable() const;
     void PrintRatios() const;
     void PrintTargets() const;
+    // Figure documents: their images against cairo's and the page document's.
+    void PrintFigureTargets(
+        const std::function<void(bool, bool, const std::string&)>& verdict) const;
 
     std::map<std::string, Result> results_; // by "scene/peer"
     std::vector<std::string> order_;

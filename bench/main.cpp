@@ -85,11 +85,15 @@ void Register() {
     for (const SceneRecipe& recipe : SceneRecipes()) {
         const bool scaling = recipe.polylines > 0; // memory against the count: one run
         const bool lines = recipe.kind == SceneKind::Lines && !scaling;
-        for (const char* peer : {"device", "cairo", "fwrite", "to_chars"}) {
+        // Figures differ from pages in their images (and in what every document costs).
+        const bool figure = recipe.kind == SceneKind::Image32 ||
+                            recipe.kind == SceneKind::Bitmap || recipe.kind == SceneKind::Empty;
+        for (const char* peer : {"device", "figure", "cairo", "fwrite", "to_chars"}) {
             const std::string name = peer;
             if (name == "cairo" && !HaveCairo()) continue;
             if (name == "to_chars" && !lines) continue;
-            if (name == "fwrite" && scaling) continue;
+            if (name == "figure" && !figure) continue;
+            if (name == "fwrite" && (scaling || recipe.kind == SceneKind::Empty)) continue;
             const SceneRecipe* s = &recipe;
             benchmark::RegisterBenchmark((std::string(recipe.name) + "/" + peer).c_str(),
                                          [s, name](benchmark::State& st) { Draw(st, s, name); })

@@ -265,6 +265,8 @@ public:
         delete window_;
     }
 
+    void StartAsFigures() { profile_.documentKind = 1; }
+
     void Open() {
         Connect(0);
         CreateWindow();
@@ -497,9 +499,12 @@ private:
         default:
             // Any kind but 2: the decoder never starts a command.
             profile_.outputKind = PickFrom(in.U8(), {0, 1, 3, -1, INT_MIN});
+            // A page, a figure, or a kind no host should ask for.
+            profile_.documentKind = PickFrom(in.U8(), {0, 1, 1, 2, -1});
             break;
         }
     }
+
 
     // Calls setters chosen by a mask, may scribble over the change flags and
     // counts, hands the context to the device and may clear it afterwards.
@@ -601,12 +606,14 @@ private:
 } // namespace
 
 std::string Run(const uint8_t* data, size_t size, const std::string& outputStem,
-                const OnClosed& onClosed) {
+                const OnClosed& onClosed, Documents documents) {
     Bytes in(data, size);
     Host host(outputStem, onClosed);
-    // An even first byte starts as a host usually does: connected, windowed
-    // and on the page.
-    if (in.U8() % 2 == 0) host.Open();
+    // The first byte: when even, the run starts as a host usually does,
+    // connected, windowed and on the page; its second bit asks for figures.
+    const uint8_t first = in.U8();
+    if (documents == Documents::Figures || (first & 2) != 0) host.StartAsFigures();
+    if (first % 2 == 0) host.Open();
     for (int calls = 0; calls < kMaxCalls && !in.Done(); ++calls) host.Call(in);
     return host.Finish();
 }

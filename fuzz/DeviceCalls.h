@@ -1,6 +1,7 @@
 // Decodes bytes into a sequence of host calls on one device: every primitive,
 // drawing contexts with any flags and values, images of every depth, clips,
-// levels, profile changes and the calls of the device's life in any order.
+// levels, profile changes and the calls of the device's life in any order,
+// on page documents and figures.
 // The fuzz target and the corpus replay test share it, so a committed input
 // replays exactly as the fuzzer ran it.
 #ifndef PSDEVICE_FUZZ_DEVICECALLS_H
@@ -34,8 +35,14 @@ using OnClosed = std::function<void(const ClosedDocument&)>;
 // closed, and everything the run made is released. Returns what the device
 // did against its word (a Connect or CloseDevice result that misreports the
 // output), one line each; empty when nothing.
+// Which kind of document a run starts with: AsTheInputSays, a figure when
+// the first byte's second bit is set, else a page; Figures, always a figure.
+// Profile changes in the input switch between the kinds (and to kinds no
+// host should ask for) either way.
+enum class Documents { AsTheInputSays, Figures };
+
 std::string Run(const uint8_t* data, size_t size, const std::string& outputStem,
-         const OnClosed& onClosed);
+                const OnClosed& onClosed, Documents documents = Documents::AsTheInputSays);
 
 } // namespace devicecalls
 

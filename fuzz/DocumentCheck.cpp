@@ -12,6 +12,11 @@ namespace {
 // A page's header, or a figure's.
 const std::string kPageHeader = "%!PS-Adobe-2.0 EPSF-2.0\n";
 const std::string kFigureHeader = "%!PS-Adobe-3.0 EPSF-3.0\n";
+// Encoded image data (a figure's) follow the line that ends in "exec" after
+// an ASCII85Decode filter is made, and end with "~>": filters read them, not
+// the PostScript scanner, so they are not checked as PostScript.
+const std::string kEncodedStart = "/ASCII85Decode filter";
+const std::string kEncodedEnd = "~>";
 const std::string kEnd = "%%EOF\n";
 
 // The largest real an interpreter with single-precision reals can read.
@@ -65,10 +70,20 @@ public:
             if (end == std::string::npos) end = text.size();
             ++line_;
             const std::string line = text.substr(begin, end - begin);
-            if (strings_ > 0 || !IsSampleLine(line)) Scan(line);
             begin = end + 1;
+            if (encoded_ == Encoded::Data) {
+                if (line.find(kEncodedEnd) != std::string::npos) encoded_ = Encoded::None;
+                continue;
+            }
+            if (strings_ > 0 || !IsSampleLine(line)) Scan(line);
+            if (strings_ == 0 && line.find(kEncodedStart) != std::string::npos)
+                encoded_ = Encoded::Filter;
+            if (encoded_ == Encoded::Filter && line.size() >= 4 &&
+                line.compare(line.size() - 4, 4, "exec") == 0)
+                encoded_ = Encoded::Data;
         }
         if (!problem_.empty()) return problem_;
+        if (encoded_ == Encoded::Data) return "encoded data never end with ~>";
         if (strings_ != 0) return "a string is never closed";
         if (braces_ != 0) return "a procedure body is never closed";
         if (saves_ != 0) return std::to_string(saves_) + " gsave without its grestore";
@@ -118,6 +133,8 @@ private:
         if (problem_.empty()) problem_ = "line " + std::to_string(line_) + ": " + what;
     }
 
+    enum class Encoded { None, Filter, Data };
+    Encoded encoded_ = Encoded::None;
     int line_ = 0;
     int strings_ = 0;
     int braces_ = 0;

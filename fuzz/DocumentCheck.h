@@ -1,7 +1,8 @@
 // What must never reach a page, checked without an interpreter: the header
-// and the end of file, numbers PostScript cannot read ("nan", "inf", reals
-// beyond its range), strings and procedure bodies left open, and gsave /
-// grestore lines that do not pair up. The fuzz target runs it on every
+// (a page's or a figure's) and the end of file, numbers PostScript cannot
+// read ("nan", "inf", reals beyond its range), strings and procedure bodies
+// left open, gsave / grestore lines that do not pair up, and encoded image
+// data that never end (their text itself is the filters' to read). The fuzz target runs it on every
 // document; Ghostscript, in the replay test, judges the rest.
 #ifndef PSDEVICE_FUZZ_DOCUMENTCHECK_H
 #define PSDEVICE_FUZZ_DOCUMENTCHECK_H

@@ -3,9 +3,11 @@
 // blank tiles cost nothing.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "host/NumericLocale.h"
 #include "image/Img.h"
+#include "postscript/FigureImages.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/RasterCommon.h"
 #include "postscript/SampleEncoder.h"
@@ -33,6 +35,14 @@ unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) 
 
     NumericLocale guard(nullptr); // one locale switch for all the image's lines
     document.Format("/tileSize %f store\n", kTileSize);
+    if (CompressesImages()) {
+        // The same tiles, their text compressed and run as one program.
+        CompressedTiles tiles(document);
+        pspx_output_ras(tiles, target.corner[0].x, target.corner[0].y, bitmap->GetBytesPerRow(),
+                        bitmap->GetHeight(), bitmap->peekData());
+        if (tiles.Finish()) languageLevel = 3;
+        return 1;
+    }
     pspx_output_ras(target.corner[0].x, target.corner[0].y, bitmap->GetBytesPerRow(),
                     bitmap->GetHeight(), bitmap->peekData());
     return 1;
@@ -40,8 +50,13 @@ unsigned short PostscriptDevice::ImageOut(CImg1* image, const IntRectT& target) 
 
 void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
                                        const unsigned char* bytes) {
-    if (!document.PageOpen() || !bytes || height < 1 || rowBytes < 1) return;
     HexSampleEncoder hex(document, 0);
+    pspx_output_ras(hex, x, y, rowBytes, height, bytes);
+}
+
+void PostscriptDevice::pspx_output_ras(SampleEncoder& encoder, int x, int y, int rowBytes,
+                                       int height, const unsigned char* bytes) {
+    if (!document.PageOpen() || !bytes || height < 1 || rowBytes < 1) return;
     const long long step = static_cast<long long>(kTileSize);
     // The lower edge of the first row, which is the top of the picture.
     const long long top = y + static_cast<long long>((height - 1) * kTileSize * 0.015625);
@@ -52,7 +67,7 @@ void PostscriptDevice::pspx_output_ras(int x, int y, int rowBytes, int height,
             bytes + static_cast<std::size_t>(band * kBandRows) * static_cast<std::size_t>(rowBytes);
         const int bandY = saturate::ToInt(top - band * step);
         for (int t = 0; t < tiles; ++t) {
-            pspx_output_tile(hex, first + static_cast<std::size_t>(t) * kTileBytes,
+            pspx_output_tile(encoder, first + static_cast<std::size_t>(t) * kTileBytes,
                              saturate::ToInt(x + t * step), bandY,
                              std::min(kTileBytes, rowBytes - t * kTileBytes), rows, rowBytes);
         }
@@ -93,7 +108,11 @@ void PostscriptDevice::pspx_output_tile(SampleEncoder& encoder, const unsigned c
     const int tileX = saturate::ToInt(x + static_cast<long long>(left * kTileSize * 0.125));
     const int tileY = saturate::ToInt(y + static_cast<long long>(bottom * kTileSize * -0.015625));
     const int tileWidth = saturate::ToInt((static_cast<long long>(right) - left + 1) * 8);
-    document.Format("%d %d %d %d T\n", tileX, tileY, tileWidth, bottom - top + 1);
+    // The line goes through the encoder, which may compress it with the rows.
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%d %d %d %d T\n", tileX, tileY, tileWidth,
+                                bottom - top + 1);
+    if (n > 0) encoder.Program(line, static_cast<std::size_t>(n));
     if (figure) {
         psink::Box box = psink::Box::None();
         box.Add(tileX, tileY);

@@ -3,6 +3,7 @@
 // encoder (hexadecimal text).
 #include "host/NumericLocale.h"
 #include "image/Img.h"
+#include "postscript/FigureImages.h"
 #include "postscript/PostscriptDevice.h"
 #include "postscript/RasterCommon.h"
 #include "postscript/SampleEncoder.h"
@@ -31,11 +32,6 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
     ComputeImageScale(&source, &target, width, height);
 
     NumericLocale guard(nullptr); // one locale switch for all the image's lines
-    document.Text("gsave\n");
-    // One row of samples a read; a row wider than a string may be (65535
-    // bytes) is read in string-sized pieces, which the image takes in turn.
-    document.Format("/oneline %lld string def\n", 3 * w > kLongestString ? kLongestString : 3 * w);
-    document.Format("%d %d translate\n", target.corner[0].x, target.corner[0].y);
     if (figure) {
         psink::Box box = psink::Box::None();
         box.Add(target.corner[0].x, target.corner[0].y);
@@ -43,6 +39,15 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
                 static_cast<double>(target.corner[0].y) + height);
         ink.Add(box);
     }
+    // A figure compresses; without the memory for that, the page's form serves.
+    if (CompressesImages() &&
+        FigureImageOut(pixels, static_cast<int>(w), static_cast<int>(h), target, width, height))
+        return 1;
+    document.Text("gsave\n");
+    // One row of samples a read; a row wider than a string may be (65535
+    // bytes) is read in string-sized pieces, which the image takes in turn.
+    document.Format("/oneline %lld string def\n", 3 * w > kLongestString ? kLongestString : 3 * w);
+    document.Format("%d %d translate\n", target.corner[0].x, target.corner[0].y);
     document.Format("%f %f scale\n", static_cast<double>(width), static_cast<double>(height));
     document.Format("%d %d 8\n", static_cast<int>(w), static_cast<int>(h));
     document.Format("[%d 0 0 %d 0 0]\n", static_cast<int>(w), static_cast<int>(h));
@@ -51,6 +56,31 @@ unsigned short PostscriptDevice::ImageOut(CImg32* image, const IntRectT& target)
     data_out(pixels, static_cast<int>(w), static_cast<int>(h), 4);
     document.Text("\ngrestore\n");
     return 1;
+}
+
+bool PostscriptDevice::FigureImageOut(const unsigned char* pixels, int w, int h,
+                                      const IntRectT& target, unsigned width, unsigned height) {
+    FlateSampleEncoder flate(document);
+    if (!flate.Start(w, h)) return false;
+    document.Text("gsave\n/DeviceRGB setcolorspace\n");
+    document.Format("%d %d translate\n", target.corner[0].x, target.corner[0].y);
+    document.Format("%f %f scale\n", static_cast<double>(width), static_cast<double>(height));
+    // The text filter stays on the stack: once the image has its samples,
+    // flushfile reads what is left of the data (the compressed stream's end
+    // and "~>"), and the document goes on after it.
+    document.Text("currentfile /ASCII85Decode filter\n");
+    document.Format("<< /ImageType 1 /Width %d /Height %d /BitsPerComponent 8 "
+                    "/Decode [0 1 0 1 0 1] /ImageMatrix [%d 0 0 %d 0 0] >>\n",
+                    w, h, w, h);
+    document.Format("dup /DataSource 3 index << /Predictor 15 /Colors 3 /BitsPerComponent 8 "
+                    "/Columns %d >> /FlateDecode filter put\n",
+                    w);
+    document.Text("{image flushfile} exec\n");
+    data_out(flate, pixels, w, h, 4);
+    flate.Finish();
+    document.Text("grestore\n");
+    languageLevel = 3;
+    return true;
 }
 
 void PostscriptDevice::data_out(const unsigned char* pixels, int width, int height,

@@ -1,5 +1,7 @@
 #include "postscript/DocumentWriter.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdlib>
 #include <new>
@@ -115,4 +117,10 @@ bool DocumentWriter::Close() {
 DocumentWriter::Channel::~Channel() {
     // A host that never closes still finds what was drawn in its output.
     if (stream && used > 0) osh_fwrite(buffer.get(), used, stream);
+}
+
+bool DocumentWriter::Seekable() const {
+    if (!channel_ || !channel_->stream || channel_->pipe) return false;
+    struct stat st;
+    return fstat(fileno(channel_->stream), &st) == 0 && S_ISREG(st.st_mode);
 }

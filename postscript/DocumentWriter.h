@@ -84,6 +84,10 @@ public:
     unsigned long long Offset() const { return channel_ ? channel_->offset : 0; }
     // Whether some byte could not be written.
     bool Failed() const { return channel_ && channel_->failed; }
+    // Whether the output is a regular file, whose bytes already written can
+    // be revisited (a figure's header amended at the close); false for a
+    // pipe, a special file or no output.
+    bool Seekable() const;
     // Hands the buffered bytes to the stream (readers of the file, e.g. tests,
     // see everything written so far). The writer does this itself when the
     // buffer fills and at the close; no drawing code needs it.

@@ -129,3 +129,5 @@ void HexSampleEncoder::Bytes(const unsigned char* bytes, std::size_t count) {
 }
 
 void HexSampleEncoder::EndRow() { out_.Bytes("\n", 1); }
+
+void HexSampleEncoder::Program(const char* text, std::size_t length) { out_.Bytes(text, length); }

@@ -159,6 +159,17 @@ private:
     void data_out(SampleEncoder& encoder, const unsigned char* pixels, int width, int height,
                   int bytesPerPixel);
     void pspx_output_ras(int x, int y, int rowBytes, int height, const unsigned char* bytes);
+    void pspx_output_ras(SampleEncoder& encoder, int x, int y, int rowBytes, int height,
+                         const unsigned char* bytes);
+    // Whether images go through the compressing filters: in a figure whose
+    // header can still state the language level they need, that is one
+    // written to a file; through a pipe the header's level 2 stays true and
+    // images are written as in a page (raster file).
+    bool CompressesImages() const;
+    // A colour image's figure form; false, with nothing written, when the
+    // compressor cannot have its memory (colour-image file).
+    bool FigureImageOut(const unsigned char* pixels, int w, int h, const IntRectT& target,
+                        unsigned width, unsigned height);
     void pspx_output_tile(const unsigned char* bytes, int x, int y, int widthBytes, int rows,
                           int rowBytes);
     void pspx_output_tile(SampleEncoder& encoder, const unsigned char* bytes, int x, int y,

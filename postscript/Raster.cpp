@@ -47,6 +47,10 @@ void PostscriptDevice::DisplayImage(IImg* image, const IntRectT& target) {
     }
 }
 
+bool PostscriptDevice::CompressesImages() const {
+    return figure && document.Seekable();
+}
+
 void PostscriptDevice::GetSourceRectangle(const IImg* image, IntRectT& rect) {
     int minX = 0, minY = 0, maxX = -1, maxY = -1; // no image: an empty area
     if (image) {

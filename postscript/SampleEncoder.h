@@ -19,6 +19,9 @@ public:
     virtual void Bytes(const unsigned char* bytes, std::size_t count) = 0;
     // The end of a row of samples, where the encoding marks one.
     virtual void EndRow() = 0;
+    // Program text between samples, where the encoding carries it (the
+    // line that paints a bitmap's tile before the tile's rows).
+    virtual void Program(const char* text, std::size_t length) = 0;
 };
 
 // Two lower-case hexadecimal digits a sample byte. RGB pixels run on in
@@ -31,6 +34,7 @@ public:
     void RgbPixels(const unsigned char* pixels, int count, int bytesPerPixel) override;
     void Bytes(const unsigned char* bytes, std::size_t count) override;
     void EndRow() override;
+    void Program(const char* text, std::size_t length) override;
 
 private:
     DocumentWriter& out_;

@@ -1,5 +1,6 @@
 // The fuzz corpora replayed. Each committed device input drives a device
-// through the fuzz target's own decoder: every document it closes passes the
+// through the fuzz target's own decoder, once as the input says (pages or
+// figures) and once starting with figures: every document it closes passes the
 // document check and renders in Ghostscript without an error, and every
 // Connect and CloseDevice reports its output truthfully. Each committed scene
 // is taken or refused with a message naming it, and a scene taken is drawn
@@ -52,10 +53,8 @@ void ExpectValid(const std::string& document) {
     EXPECT_TRUE(RenderDocument(document, 72, nullptr));
 }
 
-} // namespace
-
-TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
-    REQUIRE_GHOSTSCRIPT();
+// Every committed device input, with the documents it makes valid.
+void ReplayDeviceCorpus(devicecalls::Documents kinds) {
     const std::string folder = CorpusFolder("PSDEVICE_FUZZ_CORPUS", "device");
     const std::vector<std::string> inputs = Inputs(folder);
     ASSERT_GE(inputs.size(), 10u) << "no corpus in " << folder;
@@ -71,12 +70,25 @@ TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
                 if (document.path.empty()) return;
                 ExpectValid(ReadFile(document.path));
                 ++documents;
-            });
+            },
+            kinds);
         EXPECT_EQ(problems, "");
         std::remove((stem.str() + ".0.eps").c_str());
         std::remove((stem.str() + ".1.eps").c_str());
     }
     EXPECT_GE(documents, static_cast<int>(inputs.size()) / 2);
+}
+
+} // namespace
+
+TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScript) {
+    REQUIRE_GHOSTSCRIPT();
+    ReplayDeviceCorpus(devicecalls::Documents::AsTheInputSays);
+}
+
+TEST(FuzzCorpus, EveryDeviceDocumentIsValidPostScriptAsAFigureToo) {
+    REQUIRE_GHOSTSCRIPT();
+    ReplayDeviceCorpus(devicecalls::Documents::Figures);
 }
 
 #ifdef PSDEVICE_FUZZ_SCENES
