@@ -67,7 +67,7 @@ const char* const kPrivateDictionary =
     " /setlinejoin /setmiterlimit /setdash /setgray /setrgbcolor /setcolorspace\n"
     " /setcolor /findfont /scalefont /setfont /definefont /show /image /imagemask\n"
     " /colorimage /makepattern /matrix /currentmatrix /setmatrix /dtransform\n"
-    " /idtransform]\n"
+    " /idtransform /currentfile /filter /flushfile /readhexstring]\n"
     "{dup systemdict exch get def} forall\n"
     "\n";
 
