@@ -215,7 +215,8 @@ std::string HostPage(const std::string& figure, const DeclaredBox& box, bool red
     if (redefine)
         page << "/moveto { pop pop 0 0 systemdict /moveto get exec } def\n"
                 "/lineto { pop pop 0 0 systemdict /lineto get exec } def\n"
-                "/stroke { systemdict /newpath get exec } def\n";
+                "/stroke { systemdict /newpath get exec } def\n"
+                "/filter { pop } def\n";
     page << "/BeginEPSF { /b4_Inc_state save def /dict_count countdictstack def\n"
             "  /op_count count 1 sub def userdict begin /showpage { } def\n"
             "  0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit\n"
@@ -267,7 +268,7 @@ std::string HostPage(const std::string& figure, const DeclaredBox& box, bool red
                << embedded.AtPoint(40, 40) << ", after " << embedded.AtPoint(480, 480);
     if (differs != 0)
         return ::testing::AssertionFailure()
-               << differs << " pixels differ where the page redefined moveto, lineto, stroke";
+               << differs << " pixels differ where the page redefined moveto, lineto, stroke, filter";
     return ::testing::AssertionSuccess();
 }
 
