@@ -206,7 +206,9 @@ bool PdftotextAvailable() { return Installed("command -v pdftotext"); }
 
 namespace {
 // The host page: a red square before the figure and a blue one after it; the
-// figure is scaled into the square from (100, 100) to (400, 400).
+// figure is scaled into the square from (100, 100) to (400, 400). With
+// `redefine`, the page first redefines operators the figure names: paths,
+// strokes, and the filter a compressed image is read through.
 std::string HostPage(const std::string& figure, const DeclaredBox& box, bool redefine) {
     const double w = std::max(1, box.urx - box.llx), h = std::max(1, box.ury - box.lly);
     const double s = std::min(300.0 / w, 300.0 / h);
@@ -268,7 +270,8 @@ std::string HostPage(const std::string& figure, const DeclaredBox& box, bool red
                << embedded.AtPoint(40, 40) << ", after " << embedded.AtPoint(480, 480);
     if (differs != 0)
         return ::testing::AssertionFailure()
-               << differs << " pixels differ where the page redefined moveto, lineto, stroke, filter";
+               << differs
+               << " pixels differ where the page redefined moveto, lineto, stroke, filter";
     return ::testing::AssertionSuccess();
 }
 
